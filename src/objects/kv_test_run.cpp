@@ -86,10 +86,15 @@ bool KVTestRun::IKVStream_StreamOut(ByteArray& bytStream, Long& Position) {
 }
 
 bool KVTestRun::IKVStream_StreamIn(const ByteArray& bytStream, Long& Position) {
-  if (Position < 0) return false;
   detail::FieldReader head(bytStream, Position);
   StreamObserver* const observer = head.observer();
-  if (!head.get_single(version_, detail::property_name<KVTestRun>("StreamVersion")).ok()) {
+  const std::string_view stamp_name = detail::property_name<KVTestRun>("StreamVersion");
+  if (Position < 0) {
+    detail::refuse(observer, Position, stamp_name,
+                   [] { return std::string("a Position of 0 or more"); });
+    return false;
+  }
+  if (!head.get_single(version_, stamp_name).ok()) {
     return false;
   }
   bool record_ok = false;

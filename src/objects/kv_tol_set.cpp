@@ -223,8 +223,15 @@ bool KVTolSet::IKVStream_StreamIn(const ByteArray& bytStream, Long& Position) {
     for (Long i = 0; i < count; ++i) {
       const detail::ObservedRecord member(observer, kMembers, i + 1);
       auto tol = KVTolerance::create();
+      const Long member_at = Position;
       if (!tol->StreamIn(bytStream, Position)) return false;
-      IKVTolSet_Add(tol, id_key(tol->ID()));
+      String key = id_key(tol->ID());
+      if (positions_.contains(key)) {
+        // A member's bytes begin with its ID.
+        detail::refuse(observer, member_at, property_name<KVTolerance>("ID"),
+                       [&] { return "an ID no earlier member has; found " + to_utf8(key); });
+      }
+      IKVTolSet_Add(tol, std::move(key));
     }
     return true;
   });

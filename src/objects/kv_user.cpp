@@ -86,7 +86,8 @@ auto keeping_message_in(String& err_msg) {
 // stamp, in a field of the block, or where the spare byte should be. The
 // reader takes nothing from such a stream.
 void refuse_short(StreamObserver& observer, const ByteArray& stream, Long position) {
-  const long long ends = std::max<long long>(position, stream.ubound() + 1LL);
+  const long long ends =
+      stream.has_bounds() ? std::max<long long>(position, stream.ubound() + 1LL) : position;
   const auto held = static_cast<std::size_t>(ends - position);
   const std::string nothing_taken =
       "; the user reader takes nothing from a stream that does not reach one byte past the "
@@ -159,17 +160,25 @@ bool KVUser::IKVStream_StreamIn(const ByteArray& bytStream, Long& Position) {
   StreamObserver* const observer = stream_observer();
   return detail::on_failure(keeping_message_in(err_msg_), [&] {
     // The array must reach one index beyond the encoding, as StreamOut leaves it.
-    const long long needed_end = static_cast<long long>(Position) + static_cast<long long>(kStreamBytes);
-    if (static_cast<long long>(bytStream.ubound()) < needed_end) {
+    const long long needed_end =
+        static_cast<long long>(Position) + static_cast<long long>(kStreamBytes);
+    if (!bytStream.has_bounds() || static_cast<long long>(bytStream.ubound()) < needed_end) {
       if (observer != nullptr) refuse_short(*observer, bytStream, Position);
+      // An array without bounds has no upper bound to compare.
+      if (!bytStream.has_bounds()) raise(kSubscriptOutOfRange);
       raise(kStreamTooSmall, kSourceIn, u"Stream is too small to contain user structure");
     }
     Single stamp = 0;  // stays 0 when the stamp cannot be read
     const Long stamp_at = Position;
-    detail::FieldReader(bytStream, Position).get_single(stamp, stream_names::kStreamVersion);
+    const bool stamp_read = detail::FieldReader(bytStream, Position)
+                                .get_single(stamp, stream_names::kStreamVersion)
+                                .ok();
     if (stamp != kStamp) {
-      detail::refuse(observer, stamp_at, stream_names::kStreamVersion,
-                     [&] { return detail::stamp_expected("user", kStamp, stamp); });
+      // A stamp that could not be read has been refused where it was sought.
+      if (stamp_read) {
+        detail::refuse(observer, stamp_at, stream_names::kStreamVersion,
+                       [&] { return detail::stamp_expected("user", kStamp, stamp); });
+      }
       raise(kVersionMismatch, kSourceIn, u"Client and Server KVData.DLL versions don't match");
     }
     Block block{};

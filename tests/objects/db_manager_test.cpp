@@ -110,23 +110,54 @@ TEST(DBManager, NearMissWordsGiveNoObject) {
   EXPECT_EQ(query<IKVTolSet>(set)->count(), 0);
 }
 
-TEST(DBManager, DatabaseOperationsFailAndRaiseNoEvent) {
-  auto manager = DBManager::create();
+TEST(DBManager, EveryDatabaseOperationAnswersFailureAndRaisesNoEvent) {
+  auto m = DBManager::create();
   int raised = 0;
-  manager->DBOpened.connect([&raised] { ++raised; });
-
+  m->DBOpened.connect([&raised] { ++raised; });
   for (eDBProviders provider :
        {eDBProviders::SQLOLEDB, eDBProviders::JET40, eDBProviders::ORACLE, eDBProviders::ODBC}) {
-    EXPECT_FALSE(manager->OpenDB(provider, u"kv"));
-    EXPECT_FALSE(manager->OpenDB(provider, u"kv", u"srv", u"sa", u"pw", u"{SQL Server}"));
-    EXPECT_FALSE(manager->IsOpen());
+    EXPECT_FALSE(m->OpenDB(provider, u"kv"));
+    EXPECT_FALSE(m->OpenDB(provider, u"kv", u"srv", u"sa", u"pw", u"{SQL Server}"));
   }
-  EXPECT_FALSE(manager->CreateDBJET(u"/tmp/kv.mdb"));
-  EXPECT_FALSE(manager->CreateDBMSSQL(u"srv", u"kv", u"sa", u"pw"));
-  EXPECT_FALSE(manager->CreateServerDB(u"Provider=SQLOLEDB;Data Source=srv"));
-  EXPECT_FALSE(manager->IsOpen());
+  auto cal = m->DBCalStandards();
+  auto pro = m->DBProfiles();
+  auto org = m->DBOrganizations();
+  auto sta = m->DBStations();
+  auto usr = m->DBUsers();
+  auto run = m->DBTestRuns();
+  auto srv = m->DBServerDB();
+  auto cursor = TestRun1Iterator::create();
+  tTileSet ts;
+  tTileSetCalibration tc;
+  tOVProfile op;
+  tOrganization o;
+  tStation st;
+  tUser u;
+  tTestRun1 tr;
+  Array<String> isns;
+  const String s = u"x";
+  const Date d{};
+  const Long n{1};
+  // clang-format off
+  const bool answers[] = {
+      m->CreateDBJET(u"/tmp/kv.mdb"), m->CreateDBMSSQL(u"srv", u"kv", u"sa", u"pw"),
+      m->CreateServerDB(u"Provider=SQLOLEDB"), m->IsOpen(),
+      cal->ExistsTileSet(s), cal->ExistsCalibration(s, d), cal->AddNewTileSet(ts),
+      cal->RetrieveTileSet(s, ts), cal->DeleteTileSet(s), cal->AddNewCalibration(tc),
+      cal->RetrieveCalibration(s, tc, nullptr), cal->DeleteCalibration(s, d),
+      pro->ExistsProfile(s), pro->AddNew(op), pro->Retrieve(s, d, op), pro->RetrieveLatest(s, op),
+      pro->Delete(s, d), org->Update(o), org->Retrieve(s, o), org->Delete(s), org->AddNew(o),
+      sta->AddNew(st), sta->Update(st), sta->Retrieve(s, st), sta->Delete(s),
+      usr->ExistsUser(n, s), usr->AddNew(u), usr->Update(u), usr->Retrieve(n, u),
+      usr->RetrieveOrgUser(n, s, u), usr->Delete(n, s), run->AddNew(tr), run->Retrieve(s, d, tr),
+      run->RetrieveByID(n, tr), run->Delete(s, d), srv->GetUserISNs(n, isns),
+      srv->AddNewServerOpLog(s, s, d, s, s, n, true, s), cursor->MoveDirect(d), cursor->MoveNext(),
+      cursor->MovePrevious(), cursor->MoveFirst(), cursor->MoveLast()};
+  // clang-format on
+  for (std::size_t i = 0; i < std::size(answers); ++i)
+    EXPECT_FALSE(answers[i]) << "operation " << i;
   EXPECT_EQ(raised, 0);
-  EXPECT_EQ(manager->DBOpened.connection_count(), 1u);
+  EXPECT_EQ(m->DBOpened.connection_count(), 1u);
 }
 
 TEST(DBManager, ReleasedManagerLeavesHeldObjectsUsable) {

@@ -9,7 +9,7 @@
 
 #include "kvdata/kvdata.hpp"
 #include "objects/expected_bytes.hpp"
-#include "support/streams.hpp"
+#include "streams/stream_test_support.hpp"
 
 namespace kvdata {
 namespace {
@@ -78,6 +78,19 @@ const struct {
        tile->TempCompWL(40, -2.5);
        return encoding(*tile);
      }},
+    {"tile set",
+     [] {
+       tTileSet r;
+       r.TSN = u"TS-042";
+       r.Tiles.redim(1, 13);
+       r.Tiles(1) = tTileDef{u"Tile B", 1000, {}};
+       r.Tiles(1).TempComp.Data(1) = 1.5f;
+       r.Tiles(1).TempComp.Data(40) = -1.5f;
+       r.Tiles(13).ColorRGB = 13000;
+       auto set = KVTileSet::create();
+       set->v1TileSet(r);
+       return encoding(*set);
+     }},
     {"calibration",
      [] {
        auto cal = KVCalibration::create();
@@ -91,21 +104,13 @@ const struct {
      }},
     // Texts longer than their field are cut, shorter ones padded; Disabled
     // is not in the block.
-    {"user block",
+    {"user block", [] { return block(&Streams::Stream_User, testing::user(), 261); }},
+    {"station",
      [] {
-       return block(&Streams::Stream_User,
-                    tUser{u"ABCDEFGHIJ", 0x01020304, u"Smith", u"Bartholomew-Maximilian-Johannes",
-                          u"pw", u"a@b.c", -2, u"AB", u"Y"},
-                    261);
+       return block(&Streams::Stream_Station, tStation{u"{0A1B}", u"Lab 2", u""}, 23);
      }},
     {"organization block",
-     [] {
-       return block(
-           &Streams::Stream_Organization,
-           tOrganization{7, u"Kelvanto Calibration Laboratories of the Northern Region, Ltd", 1, -1,
-                         u"KL", u"Y"},
-           133);
-     }},
+     [] { return block(&Streams::Stream_Organization, testing::organization(), 133); }},
 };
 
 TEST(ObjectImages, EachSectionIsWhatItsBuilderWrites) {

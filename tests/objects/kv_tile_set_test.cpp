@@ -218,24 +218,6 @@ TEST(KVTileSet, StreamInReadsTsnAndOneBlockPerElement) {
   }
 }
 
-TEST(KVTileSet, StreamOutLayout) {
-  auto set = filled_set();
-  ByteArray bytes = stream_of(Bytes(5000, 0xAA));
-  Long position = 3;
-  ASSERT_TRUE(set->StreamOut(bytes, position));
-  EXPECT_EQ(position, 3 + 4 + 6 + 13 * 264);
-  EXPECT_EQ(slice(bytes, 3, 10),
-            (Bytes{0x06, 0x00, 0x00, 0x00, 0x54, 0x53, 0x2D, 0x30, 0x34, 0x32}));  // "TS-042"
-  // Block 1: "Tile B" padded to 50 units, ColorRGB 1000, band 1 = 1.5, band 40 = -1.5.
-  EXPECT_EQ(slice(bytes, 13, 12),
-            (Bytes{0x54, 0x00, 0x69, 0x00, 0x6C, 0x00, 0x65, 0x00, 0x20, 0x00, 0x42, 0x00}));
-  EXPECT_EQ(slice(bytes, 13 + 12, 88), units(0x20, 0x00, 44));
-  EXPECT_EQ(slice(bytes, 13 + 100, 8), (Bytes{0xE8, 0x03, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F}));
-  EXPECT_EQ(slice(bytes, 13 + 260, 4), (Bytes{0x00, 0x00, 0xC0, 0xBF}));
-  // Block 13 starts 12 blocks later: ColorRGB 13000.
-  EXPECT_EQ(slice(bytes, 13 + 12 * 264 + 100, 4), (Bytes{0xC8, 0x32, 0x00, 0x00}));
-}
-
 // Without bounds on Tiles, the TSN is written and then the write fails.
 TEST(KVTileSet, StreamOutWithoutTilesStopsAfterTheTsn) {
   auto set = filled_set();

@@ -87,17 +87,6 @@ TEST(Streams, SCPairWriterGrowsTheStreamAsItsValuesOneByOneWould) {
   EXPECT_TRUE(log.entries.empty());
 }
 
-TEST(Streams, StationIsThreeStrings) {
-  tStation st{u"{0A1B}", u"Lab 2", u""};
-  ByteArray stream(0, -1);
-  Long pos = 0;
-  ASSERT_TRUE(streams().Stream_Station(kTo, stream, pos, st));
-  EXPECT_EQ(contents(stream), (Bytes{0x06, 0, 0, 0, '{', '0', 'A', '1', 'B', '}',  //
-                                     0x05, 0, 0, 0, 'L', 'a', 'b', ' ', '2',       //
-                                     0x00, 0, 0, 0}));
-  EXPECT_EQ(pos, 23);
-}
-
 // --- Tile set with calibration ---------------------------------------------
 
 tTileSet tile_set(Long lower, Long upper, const String& tsn = u"TS-7") {
