@@ -92,7 +92,7 @@ class RenamingObserver : public StreamObserver {
 inline std::string shortfall(std::size_t needed, std::size_t left) {
   std::string text = std::to_string(needed) + " bytes, but ";
   if (left == 0) return text + "the stream ends here";
-  return text + "only " + std::to_string(left) + " are left";
+  return text + "only " + std::to_string(left) + (left == 1 ? " is left" : " are left");
 }
 
 // What a reader that checks a version stamp expected: "the user stream

@@ -104,8 +104,9 @@ std::string stop_text(const Miss& m, std::size_t size) {
   std::string text = "stops at offset " + std::to_string(m.problem.offset) + " (" +
                      m.problem.field + ": expected " + m.problem.expected + ")";
   if (m.problem.field != stream_names::kEndOfStream) {
-    text +=
-        "; " + std::to_string(size - std::min(size, m.problem.offset)) + " bytes follow from there";
+    const std::size_t left = size - std::min(size, m.problem.offset);
+    text += "; " + std::to_string(left) + (left == 1 ? " byte follows" : " bytes follow") +
+            " from there";
   }
   return text;
 }

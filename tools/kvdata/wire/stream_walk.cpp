@@ -66,10 +66,11 @@ void finish(StreamKind kind, std::size_t size, std::size_t end, Walker& walker) 
     --left;
   }
   if (left > 0) {
-    walker.problem_ =
-        Problem{end, std::string(stream_names::kEndOfStream),
-                "the end of the " + std::string(kind_name(kind)) + " stream; " +
-                    std::to_string(left) + " more bytes follow that belong to no field"};
+    walker.problem_ = Problem{end, std::string(stream_names::kEndOfStream),
+                              "the end of the " + std::string(kind_name(kind)) + " stream; " +
+                                  std::to_string(left) +
+                                  (left == 1 ? " more byte follows that belongs to no field"
+                                             : " more bytes follow that belong to no field")};
   }
 }
 
