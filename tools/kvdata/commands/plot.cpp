@@ -54,9 +54,10 @@ constexpr std::array<Quantity, 8> kQuantities = {{
     {{"WhiteTileStdDev", "BlueTileStdDev"}, "Standard deviation of repeated readings", "%"},
 }};
 
-const Quantity& quantity_of(const std::string& path) {
-  std::string field = path.substr(0, path.find('(', path.rfind('.') + 1));
-  field = field.substr(field.rfind('.') + 1);
+// By the last name of the path without its index: "wCal" of "ProfileData.wCal(0)".
+const Quantity& quantity_of(std::string_view path) {
+  std::string_view field = path.substr(path.rfind('.') + 1);
+  field = field.substr(0, field.find('('));
   for (const Quantity& q : kQuantities) {
     if (!field.empty() && (q.fields[0] == field || q.fields[1] == field)) return q;
   }

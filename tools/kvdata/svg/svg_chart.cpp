@@ -103,15 +103,17 @@ bool finite(const Point& p) {
 
 // The runs of consecutive finite points: what is drawn between the gaps.
 std::vector<std::vector<Point>> runs(const std::vector<Point>& pts) {
-  std::vector<std::vector<Point>> out(1);
+  std::vector<std::vector<Point>> out;
+  bool after_gap = true;
   for (const Point& p : pts) {
-    if (finite(p)) {
-      out.back().push_back(p);
-    } else if (!out.back().empty()) {
-      out.emplace_back();
+    if (!finite(p)) {
+      after_gap = true;
+      continue;
     }
+    if (after_gap) out.emplace_back();
+    after_gap = false;
+    out.back().push_back(p);
   }
-  if (out.back().empty()) out.pop_back();
   return out;
 }
 
