@@ -37,9 +37,11 @@ void run_cases(const char* group) {
       refusal = e.what();
     }
     if (c.contains("refused")) {
-      // One fragment of the message, or several.
+      // The message's beginning (the field's path), and other fragments of it.
       const Json& expected = c["refused"];
-      for (const Json& part : expected.is_array() ? expected : Json::array({expected})) {
+      const Json parts = expected.is_array() ? expected : Json::array({expected});
+      EXPECT_TRUE(refusal.starts_with(parts[0].get<std::string>())) << refusal;
+      for (const Json& part : parts) {
         EXPECT_NE(refusal.find(part.get<std::string>()), std::string::npos) << refusal;
       }
     } else {

@@ -348,7 +348,8 @@ class TableWriter : public ResultWriter {
     text_.clear();
   }
   void finish(std::size_t total, Summaries* summaries) override {
-    text_ = file_ + ": " + std::to_string(total) + " spectra, " + illuminant_ + "\n";
+    text_ = file_ + ": " + std::to_string(total) + (total == 1 ? " spectrum, " : " spectra, ") +
+            illuminant_ + "\n";
     if (!summary_only_) rows(total);
     if (summaries != nullptr) {
       text_ += '\n';
@@ -764,8 +765,8 @@ void run_colour(const ColourOptions& o) {
   }
   if (failed > 0) {
     std::cerr << "kvdata: warning: " << o.file << ": " << failed
-              << " spectra give values beyond the Single range or not numbers; their results are "
-                 "NaN\n";
+              << (failed == 1 ? " spectrum gives" : " spectra give")
+              << " values beyond the Single range or not numbers; their results are NaN\n";
   }
   writer->finish(in.count(), summaries ? &*summaries : nullptr);
   out.commit();

@@ -148,7 +148,7 @@ SpectraTable read_cgats(const std::string& path, std::string_view text) {
     const std::string why = context.explained();
     bad_input(path + ": not a readable CGATS file" + (why.empty() ? std::string() : ": " + why));
   }
-  if (cmsIT8TableCount(it8.get()) > 1) cmsIT8SetTable(it8.get(), 0);
+  // Of several tables, the first is read: Little CMS makes it the current one.
 
   char** names = nullptr;
   int fields = cmsIT8EnumDataFormat(it8.get(), &names);
