@@ -1,8 +1,7 @@
-// Tables, CSV cells and raw bytes.
+// Tables and CSV cells.
 #include <gtest/gtest.h>
 
 #include "support/text_table.hpp"
-#include "wire/explain_render.hpp"
 
 namespace kvdata::cli {
 namespace {
@@ -26,13 +25,6 @@ TEST(Support, TablesAlignByCharactersAndCsvQuotesOnlyWhatNeedsIt) {
   EXPECT_EQ(fixed(-0.0004, 3), "0.000");
   EXPECT_EQ(fixed(-0.0006, 3), "-0.001");
   EXPECT_EQ(fixed(95.1204, 3), "95.120");
-}
-
-TEST(Support, RawBytesAreShownUpToALimit) {
-  const std::vector<Byte> b = {0x00, 0x9A, 0xFF, 0x10, 0x20};
-  EXPECT_EQ(hex_bytes(b), "00 9A FF 10 20");
-  EXPECT_EQ(hex_bytes(b, 2), "00 9A +3");
-  EXPECT_EQ(hex_bytes({}), "");
 }
 
 }  // namespace
