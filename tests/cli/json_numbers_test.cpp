@@ -1,4 +1,4 @@
-// Singles, Doubles and Dates survive JSON text exactly
+// Whole numbers, Singles, Doubles and Dates survive JSON text exactly
 // (tests/cli/data/json-values.txt).
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "command_runner.hpp"
 #include "json/dates.hpp"
+#include "json/fields.hpp"
 #include "json/numbers.hpp"
 #include "support/errors.hpp"
 
@@ -25,6 +26,8 @@ TEST(JsonValues, EachIsWrittenBackAsTheTableSays) {
       if (row[0] == "single") back = single_to_json(single_from_json(given, path)).dump();
       if (row[0] == "double") back = double_to_json(double_from_json(given, path)).dump();
       if (row[0] == "date") back = date_to_json(date_from_json(given, path)).dump();
+      if (row[0] == "long") back = Json(read_long(given, path)).dump();
+      if (row[0] == "integer") back = Json(read_integer(given, path)).dump();
     } catch (const InputError& e) {
       back = std::string(e.what()).find(path) == std::string::npos ? e.what() : "refused";
     }
