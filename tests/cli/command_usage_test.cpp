@@ -41,10 +41,17 @@ TEST(CommandLines, EachGivesItsExitCodeAndOutput) {
   for (int i = 0; i < 32767; ++i) rows += "A,50\n";
   test::spill(tmp.path("32767.csv"), rows);
   test::spill(tmp.path("previous"), "previous content");
+  // A JSON text of the most bytes a token may hold, and one of a byte more,
+  // kept apart so that the scratch folder stays quick to compare.
+  test::Scratch big;
+  for (const std::size_t n : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1})
+    test::spill(big.path(std::to_string(n) + ".json"),
+                R"({"kind": ")" + std::string(n, 'x') + R"("})");
   const std::pair<std::string, std::string> places[] = {{"{ex}/", example("")},
                                                         {"{data}/", source("cli/data/")},
                                                         {"{colour}/", source("data/colour/")},
-                                                        {"{tmp}/", tmp.path("")}};
+                                                        {"{tmp}/", tmp.path("")},
+                                                        {"{big}/", big.path("")}};
   const auto table = test::read_table("command-lines.txt");
   EXPECT_GE(table.size(), 90u);
   for (const auto& cells : table) {
