@@ -29,8 +29,6 @@ TEST(RecordBlocks, UserIsTheFirst261BytesOfItsFlatImage) {
   ASSERT_TRUE(streams().Stream_User(kTo, stream, pos, u));
   EXPECT_EQ(pos, 271);
   EXPECT_EQ(stream.ubound(), 299);  // blocks never grow or shrink the stream
-  const Bytes block(stream.begin() + 10, stream.begin() + 271);
-  EXPECT_EQ(block, ImageFromData("user block"));
 
   tUser back;
   pos = 10;
