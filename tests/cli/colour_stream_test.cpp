@@ -93,20 +93,21 @@ TEST(ColourStream, EveryRowAcrossBlocksGivesItsTilesResult) {
 }
 
 TEST(ColourStream, ReferencesPairedAcrossBlocks) {
+  const std::size_t n = kRows + kBlock;  // three blocks: each buffer of references used twice
   Scratch s;
-  spill(s.path("samples.csv"), big_file("tiles", kRows, "S"));
-  spill(s.path("refs.csv"), big_file("tiles-certified", kRows, "R"));
+  spill(s.path("samples.csv"), big_file("tiles", n, "S"));
+  spill(s.path("refs.csv"), big_file("tiles-certified", n, "R"));
   const auto r = kvdata({"colour", s.path("samples.csv"), "--against", s.path("refs.csv"), "--pair",
                          "position", "--format", "csv"});
   ASSERT_EQ(r.code, 0) << r.err;
   const auto rows = lines_of(r.out);
-  ASSERT_EQ(rows.size(), kRows + 1);
-  for (std::size_t i = 0; i < kRows; ++i) {
+  ASSERT_EQ(rows.size(), n + 1);
+  for (std::size_t i = 0; i < n; ++i) {
     ASSERT_EQ(rows[i + 1], expected_row("colour-tiles-against.csv", i, true)) << i;
   }
   // One reference too few or too many: refused with both counts, and no
   // output file.
-  for (std::size_t count : {kRows - 1, kRows + 1}) {
+  for (std::size_t count : {n - 1, n + 1}) {
     spill(s.path("refs.csv"), big_file("tiles-certified", count, "R"));
     const auto bad = kvdata({"colour", s.path("samples.csv"), "--against", s.path("refs.csv"),
                              "--pair", "position", "-o", s.path("out.csv")});
@@ -114,7 +115,7 @@ TEST(ColourStream, ReferencesPairedAcrossBlocks) {
     EXPECT_NE(bad.err.find("refs.csv: holds " + std::to_string(count) + " spectra"),
               std::string::npos)
         << bad.err;
-    EXPECT_NE(bad.err.find("samples.csv (" + std::to_string(kRows) + ")"), std::string::npos);
+    EXPECT_NE(bad.err.find("samples.csv (" + std::to_string(n) + ")"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(s.path("out.csv")));
   }
 }
