@@ -256,7 +256,7 @@ void check_counts(const T& given, const T& fresh, const std::string& path, Strea
   if constexpr (DynamicArrayValue<T>) {
     const std::size_t n = given.has_bounds() ? given.size() : 0;
     if (fresh.has_bounds() && n != fresh.size()) {
-      bad_input(path + ": " + std::to_string(n) + " elements, but a " +
+      bad_input(path + ": " + std::to_string(n) + (n == 1 ? " element" : " elements") + ", but a " +
                 std::string(kind_name(kind)) + " always holds " + std::to_string(fresh.size()));
     }
   } else if constexpr (DescribedRecord<T> && !kStandsForArray<T>) {
