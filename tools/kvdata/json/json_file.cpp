@@ -1,31 +1,21 @@
 #include "json/json_file.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "support/errors.hpp"
+#include "support/files.hpp"
 
 namespace kvdata::cli {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != stdin) std::fclose(f);
-  }
-};
 
 // The document's characters from the file, a block at a time, for the
 // parser. A text or number longer than kMaxJsonToken is refused as it is
 // read, before the parser's token can grow to hold it.
 class Characters {
  public:
-  Characters(std::FILE* file, const std::string& name) : file_(file), name_(name) { refill(); }
+  Characters(InputFile& file, const std::string& name) : file_(file), name_(name) { refill(); }
 
   bool at_end() const { return at_ == size_; }
   const char& current() const { return block_[at_]; }
@@ -59,9 +49,7 @@ class Characters {
  private:
   void refill() {
     at_ = 0;
-    size_ = std::fread(block_, 1, sizeof block_, file_);
-    if (size_ == 0 && std::ferror(file_))
-      bad_input(name_ + ": read error: " + std::strerror(errno));
+    size_ = file_.read(block_, sizeof block_);
   }
 
   // Follows texts (with their escapes) and the runs of characters between
@@ -93,7 +81,7 @@ class Characters {
     }
   }
 
-  std::FILE* file_;
+  InputFile& file_;
   const std::string& name_;
   char block_[1 << 16];
   std::size_t at_ = 0;
@@ -177,18 +165,11 @@ std::string parse_message(const std::string& what) {
 }  // namespace
 
 Json read_json_file(const std::string& path) {
-  const bool standard = path == "-";
-  const std::string name = standard ? "standard input" : path;
-  const std::unique_ptr<std::FILE, FileCloser> file(standard ? stdin
-                                                             : std::fopen(path.c_str(), "rb"));
-  if (!file) bad_input(path + ": cannot open: " + std::strerror(errno));
-  struct stat st {};
-  if (::fstat(::fileno(file.get()), &st) == 0 && S_ISDIR(st.st_mode)) {
-    bad_input(name + ": is a directory, not a file");
-  }
+  InputFile file(path);
+  const std::string& name = file.name();
   const Activity reading(name + ": reading the JSON document");
   Nesting nesting(name);
-  const auto source = std::make_unique<Characters>(file.get(), name);
+  const auto source = std::make_unique<Characters>(file, name);
   try {
     return Json::parse(Characters::Iterator(source.get()), Characters::Iterator(),
                        [&](int depth, Json::parse_event_t event, Json& parsed) {

@@ -66,6 +66,8 @@ class InputFile {
   std::size_t read(char* to, std::size_t room);
   // The file's size when it is a regular file, otherwise 0.
   std::size_t size() const { return size_; }
+  // The path, or "standard input".
+  const std::string& name() const { return path_; }
 
  private:
   std::string path_;
