@@ -10,6 +10,7 @@
 #include <fstream>
 #include <utility>
 
+#include "command_runner.hpp"
 #include "spectra/bands.hpp"
 #include "spectra/cgats_reader.hpp"
 #include "spectra/cgats_writer.hpp"
@@ -42,16 +43,9 @@ std::string row(const std::string& name, int from, int to, int step) {
 }
 
 TEST(Spectra, WavelengthColumnNames) {
-  EXPECT_EQ(wavelength_of("360"), 360);
-  EXPECT_EQ(wavelength_of("nm360"), 360);
-  EXPECT_EQ(wavelength_of("SPECTRAL_NM750"), 750);
-  EXPECT_EQ(wavelength_of("SPECTRAL_405"), 405);
-  EXPECT_EQ(wavelength_of("R 380 nm"), 380);
-  EXPECT_EQ(wavelength_of("362.5"), 362.5);
-  EXPECT_LT(wavelength_of("SAMPLE_ID"), 0);
-  EXPECT_LT(wavelength_of("ID2"), 0);  // 2 nm is no visible wavelength
-  EXPECT_LT(wavelength_of("360x"), 0);
-  EXPECT_LT(wavelength_of("L*"), 0);
+  for (const auto& row : test::read_table("wavelength-columns.txt")) {
+    EXPECT_EQ(wavelength_of(row.at(0)), row.at(1) == "-" ? -1 : std::stod(row.at(1))) << row[0];
+  }
 }
 
 TEST(Spectra, CsvRowsQuotingAndSeparators) {
