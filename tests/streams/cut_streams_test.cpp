@@ -36,9 +36,12 @@ constexpr auto kFrom = eStreamDirection::FromStream;
 // The largest allocation of the last read, before its fingerprint was taken.
 std::size_t read_allocation = 0;
 
-// Where a reader told its observer it stops.
-struct Refusals : StreamObserver {
+// Where a reader told its observer it stops, and whether a field it read or
+// wrote was reported before index 0 (every array here starts at 0 or 1).
+struct Watch : StreamObserver {
   std::vector<Long> at;
+  bool below_zero = false;
+  void field(const StreamField& f) override { below_zero = below_zero || f.position < 0; }
   void refused(Long position, std::string_view, std::optional<Long>, std::string_view) override {
     at.push_back(position);
   }
@@ -368,20 +371,19 @@ TEST(CutStreams, EveryReaderAsListed) {
       pos = cut_short ? 0 : static_cast<Long>(start);
       const long long at = cut_short ? static_cast<long long>(cut) : start;
       testing::reset_largest_allocation();
-      Refusals seen;
-      Bytes got;
+      Watch seen;
       const Long began = pos;
-      {
+      const Bytes got = [&] {
         const ObservedStreams watch(seen);
-        got = r.read(stream, pos, ok, err);
-      }
+        return r.read(stream, pos, ok, err);
+      }();
       // A failed read tells the observer once where it stops: where it began,
       // or after that but no further than just past the stream's end.
       EXPECT_EQ(seen.at.size(), ok ? 0u : 1u);
-      if (!ok && seen.at.size() == 1 && seen.at[0] != began) {
-        EXPECT_GT(seen.at[0], began);
-        EXPECT_LE(seen.at[0], stream.lbound() + static_cast<long long>(stream.size()));
-      }
+      EXPECT_TRUE(seen.at.empty() || seen.at[0] == began ||
+                  (seen.at[0] > began &&
+                   seen.at[0] <= stream.lbound() + static_cast<long long>(stream.size())));
+      EXPECT_FALSE(seen.below_zero);
       EXPECT_LT(read_allocation, 2 * r.example.size() + 4096);
       EXPECT_EQ(ok ? "true" : "false", result);
       if (position.rfind("<=", 0) == 0) {
