@@ -46,10 +46,14 @@ void check_round_trip(StreamState& state, std::span<const Byte> bytes, const std
   while (at < again.size() && at < bytes.size() && again[at] == bytes[at]) ++at;
   std::string what;
   if (at == bytes.size()) {
-    what = "encoding adds " + std::to_string(again.size() - bytes.size()) + " bytes at the end.";
+    const std::size_t added = again.size() - bytes.size();
+    what = "encoding adds " + std::to_string(added) + (added == 1 ? " byte" : " bytes") +
+           " at the end.";
   } else if (at == again.size()) {
-    what = "the last " + std::to_string(bytes.size() - again.size()) +
-           " bytes of the stream are not in the JSON.";
+    const std::size_t left = bytes.size() - again.size();
+    what = left == 1
+               ? std::string("the last byte of the stream is not in the JSON.")
+               : "the last " + std::to_string(left) + " bytes of the stream are not in the JSON.";
   } else {
     const std::string field = field_at(kind, bytes, at);
     what = "the bytes differ from offset " + std::to_string(at) + " on" +
