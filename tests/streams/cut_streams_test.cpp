@@ -36,12 +36,16 @@ constexpr auto kFrom = eStreamDirection::FromStream;
 // The largest allocation of the last read, before its fingerprint was taken.
 std::size_t read_allocation = 0;
 
-// Where a reader told its observer it stops, and whether a field it read or
-// wrote was reported before index 0 (every array here starts at 0 or 1).
+// Where a reader told its observer it stops, and whether it broke the
+// observer's contract: a field read or written reported before index 0
+// (every array here starts at 0 or 1), or a level left that was not entered.
 struct Watch : StreamObserver {
   std::vector<Long> at;
-  bool below_zero = false;
-  void field(const StreamField& f) override { below_zero = below_zero || f.position < 0; }
+  int depth = 0;
+  bool broken = false;
+  void enter(std::string_view, std::optional<Long>) override { ++depth; }
+  void leave() override { broken = broken || --depth < 0; }
+  void field(const StreamField& f) override { broken = broken || f.position < 0; }
   void refused(Long position, std::string_view, std::optional<Long>, std::string_view) override {
     at.push_back(position);
   }
@@ -383,7 +387,7 @@ TEST(CutStreams, EveryReaderAsListed) {
       EXPECT_TRUE(seen.at.empty() || seen.at[0] == began ||
                   (seen.at[0] > began &&
                    seen.at[0] <= stream.lbound() + static_cast<long long>(stream.size())));
-      EXPECT_FALSE(seen.below_zero);
+      EXPECT_FALSE(seen.broken || (ok && seen.depth != 0));  // a whole read leaves every level
       EXPECT_LT(read_allocation, 2 * r.example.size() + 4096);
       EXPECT_EQ(ok ? "true" : "false", result);
       if (position.rfind("<=", 0) == 0) {
