@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,8 +27,9 @@ struct Run {
 };
 
 inline std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ostringstream bytes;
+  bytes << std::ifstream(p, std::ios::binary).rdbuf();
+  return bytes.str();
 }
 
 inline void spill(const std::filesystem::path& p, const std::string& bytes) {

@@ -41,9 +41,10 @@ cp "$examples/json/user.json" user.json
 cp "$examples/spectra/tiles.csv" self.csv
 
 # The FIFO's reader has seen the end of what was written (waits up to 20 s,
-# as a loaded machine may need).
+# as a loaded machine may need). It says so with a file: its exit may be
+# seen late where nobody reaps it promptly.
 reader_done() {
-  for _ in $(seq 400); do kill -0 "$(cat reader)" 2>/dev/null || return 0; sleep 0.05; done
+  for _ in $(seq 400); do [ -e read-all ] && return 0; sleep 0.05; done
   return 1
 }
 
@@ -57,7 +58,7 @@ cases() {
     'encode user.json -o link.json' '[ $code = 0 ] && [ -L link.json ] && cmp -s real.json user.kvs && [ "$(mode real.json)" = 604 ]'
   c "dangling link makes its target" 'ln -s made.kvs dangling.kvs' \
     'encode user.json -o dangling.kvs' '[ $code = 0 ] && [ -L dangling.kvs ] && cmp -s made.kvs user.kvs'
-  c "FIFO written in place" 'mkfifo fifo; (cat fifo >from-fifo & echo $! >reader)' \
+  c "FIFO written in place" 'mkfifo fifo; { cat fifo >from-fifo; : >read-all; } & echo $! >reader' \
     'decode user.kvs -o fifo' '[ $code = 0 ] && [ "$(type_of fifo)" = fifo ] && reader_done && cmp -s from-fifo "$examples/json/user.json"'
   c "device node written in place" 'mknod null c 1 3' \
     'decode user.kvs -o null' '[ $code = 0 ] && [ "$(type_of null)" = "character special file" ]'
