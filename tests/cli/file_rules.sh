@@ -66,6 +66,8 @@ cases() {
     'decode user.kvs -o full' '[ $code = 1 ] && grep -q "full: write failed: No space left" err && [ "$(type_of full)" = "character special file" ]'
   c "output is the input: exit 2, input kept" 'cp self.csv before.csv' \
     'colour self.csv -o self.csv --format csv' '[ $code = 2 ] && grep -q "is also the input" err && cmp -s self.csv before.csv'
+  c "output is the input (decode)" 'cp user.kvs own.kvs' \
+    'decode own.kvs -o own.kvs' '[ $code = 2 ] && cmp -s own.kvs user.kvs'
   c "output is the input (plot)" 'cp "$examples/streams/tileset.kvs" chart.kvs' \
     'plot chart.kvs -o chart.kvs' '[ $code = 2 ] && cmp -s chart.kvs "$examples/streams/tileset.kvs"'
   c "output is the input through a link" 'ln -s user.kvs again.kvs' \
