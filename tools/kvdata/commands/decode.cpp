@@ -44,16 +44,14 @@ void check_round_trip(StreamState& state, std::span<const Byte> bytes, const std
   if (std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) return;
   std::size_t at = 0;
   while (at < again.size() && at < bytes.size() && again[at] == bytes[at]) ++at;
+  const auto count = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " byte" : " bytes");
+  };
   std::string what;
   if (at == bytes.size()) {
-    const std::size_t added = again.size() - bytes.size();
-    what = "encoding adds " + std::to_string(added) + (added == 1 ? " byte" : " bytes") +
-           " at the end.";
+    what = "encoding adds " + count(again.size() - bytes.size()) + " at the end.";
   } else if (at == again.size()) {
-    const std::size_t left = bytes.size() - again.size();
-    what = left == 1
-               ? std::string("the last byte of the stream is not in the JSON.")
-               : "the last " + std::to_string(left) + " bytes of the stream are not in the JSON.";
+    what = "encoding leaves out the last " + count(bytes.size() - again.size()) + " of the stream.";
   } else {
     const std::string field = field_at(kind, bytes, at);
     what = "the bytes differ from offset " + std::to_string(at) + " on" +
