@@ -5,6 +5,8 @@
 // The command streams: it reads a block of spectra, converts the block with
 // the library's batch entry point, writes its results and reuses the buffers
 // for the next block, so memory does not grow with the number of spectra.
+// Two threads share the blocks (see block_pipeline.hpp): each parses,
+// converts and, for CSV, formats its own, and they write in turn.
 // CSV and JSON results go out block by block; the aligned table and CGATS
 // start with figures known only at the end (the count, the column widths),
 // so their rows are set aside in a spool and written behind the head.
@@ -13,13 +15,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "commands/commands.hpp"
@@ -30,18 +30,20 @@
 #include "kvdata/colour/batch.hpp"
 #include "kvdata/colour/ilu_d6510.hpp"
 #include "kvdata/stats/summary.hpp"
+#include "spectra/block_pipeline.hpp"
 #include "spectra/cgats_writer.hpp"
 #include "spectra/differences.hpp"
 #include "spectra/spectra_stream.hpp"
 #include "support/errors.hpp"
 #include "support/files.hpp"
+#include "support/name_index.hpp"
 #include "support/spool.hpp"
 #include "support/text_table.hpp"
 
 namespace kvdata::cli {
 namespace {
 
-constexpr std::size_t kBlock = 4096;  // spectra per block
+constexpr std::size_t kBlock = 1024;  // spectra per block
 
 struct ColourOptions {
   std::string file;
@@ -177,6 +179,10 @@ class ResultWriter {
  public:
   virtual ~ResultWriter() = default;
   virtual void write(const BlockResults& r) = 0;
+  // Where the format allows, the block's rows as text for write_text(),
+  // made on any thread (true), so that blocks are formatted side by side.
+  virtual bool format(const BlockResults&, std::string&) const { return false; }
+  virtual void write_text(std::string_view) {}
   // After the last block; `total` spectra were written. `summaries` is null
   // without a reference.
   virtual void finish(std::size_t total, Summaries* summaries) = 0;
@@ -186,28 +192,37 @@ class CsvWriter : public ResultWriter {
  public:
   CsvWriter(OutputFile& out, const ColourOptions& o) : out_(out), summary_only_(o.summary_only) {
     if (summary_only_) return;
-    text_ = "sample";
-    for (const ResultColumn& c : result_columns(o)) text_ += "," + c.title;
-    text_ += '\n';
+    head_ = "sample";
+    for (const ResultColumn& c : result_columns(o)) head_ += "," + c.title;
+    head_ += '\n';
   }
   void write(const BlockResults& r) override {
-    if (summary_only_) return;
+    format(r, text_);
+    write_text(text_);
+  }
+  bool format(const BlockResults& r, std::string& text) const override {
+    text.clear();
+    if (summary_only_) return true;
     for (std::size_t i = 0; i < r.count(); ++i) {
-      text_ += csv_cell(r.samples->labels[i]);
+      text += csv_cell(r.samples->labels[i]);
       for_each_cell(
           r, i,
           [&](Single v) {
-            text_ += ',';
-            append_number_cell(text_, v, false, 3);
+            text += ',';
+            append_number_cell(text, v, false, 3);
           },
           [&](const std::string& s) {
-            text_ += ',';
-            text_ += csv_cell(s);
+            text += ',';
+            text += csv_cell(s);
           });
-      text_ += '\n';
+      text += '\n';
     }
-    out_.write(text_);
-    text_.clear();
+    return true;
+  }
+  void write_text(std::string_view text) override {
+    out_.write(head_);
+    head_.clear();
+    out_.write(text);
   }
   // The summary only with --summary-only: a CSV file holds one table.
   void finish(std::size_t, Summaries* summaries) override {
@@ -216,14 +231,15 @@ class CsvWriter : public ResultWriter {
       for (const char* title : kSummaryTitles) columns.push_back({title});
       TextTable t(std::move(columns));
       for (const Summaries::Row& row : summaries->rows()) t.add_row(summary_cells(row, false));
-      text_ = t.render_csv();
+      out_.write(t.render_csv());
     }
-    out_.write(text_);
+    out_.write(head_);  // when no block came
   }
 
  private:
   OutputFile& out_;
   bool summary_only_;
+  std::string head_;  // written before the first block
   std::string text_;
 };
 
@@ -468,6 +484,7 @@ struct PairedReferences {
   std::vector<const std::string*> label;  // per sample
   std::vector<std::string> labels;        // one per sample: their own copies
   std::vector<Single> lab;                // 3 per sample
+  std::size_t next = 0;                   // by name: the reference after the last one found
 };
 
 // The reference spectra of --against: one for every sample; or, when both
@@ -498,21 +515,37 @@ class Reference {
     if (by_name_) read_names();
   }
 
-  // The references of the block's samples into `out`: false when the
-  // reference, paired row by row, has fewer spectra left than that.
-  // InputError for a sample without a reference of its name.
-  bool pair(PairedReferences& out, const SpectraBlock& samples) {
+  // True when the references pair with the samples row by row, so that
+  // pair_in_order() takes them block by block in the file's order; else
+  // pair_known() finds them on any thread.
+  bool in_order() const { return !single_ && !by_name_; }
+
+  // The references of the block's samples into `out`, the one for all or by
+  // name. InputError for a sample without a reference of its name.
+  void pair_known(PairedReferences& out, const SpectraBlock& samples) const {
     const std::size_t n = samples.count;
     out.label.resize(n);
-    if (single_ || by_name_) {
-      out.lab.resize(3 * n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const Named& r = single_ ? one_ : find(samples, i);
-        out.label[i] = &r.label;
-        std::copy_n(r.lab.begin(), 3, out.lab.begin() + 3 * static_cast<std::ptrdiff_t>(i));
+    out.lab.resize(3 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+      // Both files mostly list the samples in the same order: the reference
+      // after the last one found is tried first.
+      std::size_t k = out.next;
+      if (!single_ &&
+          !(k < names_.size() && samples.named[i] && names_.name(k) == samples.labels[i])) {
+        k = find(samples, i);
       }
-      return true;
+      out.next = k + 1;
+      out.label[i] = single_ ? &one_.label : &names_.name(k);
+      const std::array<Single, 3>& lab = single_ ? one_.lab : named_lab_[k];
+      std::copy_n(lab.begin(), 3, out.lab.begin() + 3 * static_cast<std::ptrdiff_t>(i));
     }
+  }
+
+  // The references of the next block's samples, row by row: false when
+  // fewer are left than the block holds.
+  bool pair_in_order(PairedReferences& out, const SpectraBlock& samples) {
+    const std::size_t n = samples.count;
+    out.label.resize(n);
     // Gather n spectra: first those read ahead, then from the stream.
     block_.count = 0;
     block_.bands.clear();
@@ -533,7 +566,7 @@ class Reference {
     return true;
   }
 
-  // True when spectra paired row by row are left after the last pair() call.
+  // True when spectra paired row by row are left after the last pair_in_order().
   bool more() {
     if (single_ || by_name_) return false;
     if (used_ < ahead_.count) return true;
@@ -563,35 +596,41 @@ class Reference {
 
   // Every reference by its name; rows without a name are left out.
   void read_names() {
-    std::vector<Single> lab;
-    for (bool more = ahead_.count > 0; more; more = stream_.next(ahead_, kBlock)) {
-      convert(ahead_, lab);
-      for (std::size_t i = 0; i < ahead_.count; ++i) {
-        if (!ahead_.named[i]) continue;
-        const std::string& name = ahead_.labels[i];
-        const auto [at, added] =
-            names_.try_emplace(name, Named{name, {lab[3 * i], lab[3 * i + 1], lab[3 * i + 2]}});
-        if (!added) {
-          bad_input(o_.against + ": two references are named \"" + name +
-                    "\"; pairing by name needs each name once (--pair position pairs samples "
-                    "and references row by row)");
-        }
+    std::array<std::vector<Single>, 2> lab;
+    convert(ahead_, lab[0]);
+    add_names(ahead_, lab[0]);
+    for_each_block(
+        stream_, kBlock, [&](std::size_t t, SpectraBlock& b) { convert(b, lab[t]); },
+        [&](std::size_t t, SpectraBlock& b) { add_names(b, lab[t]); });
+  }
+
+  void add_names(const SpectraBlock& b, const std::vector<Single>& lab) {
+    for (std::size_t i = 0; i < b.count; ++i) {
+      if (!b.named[i]) continue;
+      const std::string& name = b.labels[i];
+      if (names_.add(name)) {
+        named_lab_.push_back({lab[3 * i], lab[3 * i + 1], lab[3 * i + 2]});
+      } else {
+        bad_input(o_.against + ": two references are named \"" + name +
+                  "\"; pairing by name needs each name once (--pair position pairs samples "
+                  "and references row by row)");
       }
     }
   }
 
-  const Named& find(const SpectraBlock& samples, std::size_t i) const {
+  // The number of sample i's reference.
+  std::size_t find(const SpectraBlock& samples, std::size_t i) const {
     const std::string& label = samples.labels[i];
     if (!samples.named[i]) {
       bad_input(o_.file + " " + label + ": the sample has no name to find its reference by in " +
                 o_.against + " (--pair position pairs samples and references row by row)");
     }
-    const auto at = names_.find(label);
-    if (at == names_.end()) {
+    const std::size_t at = names_.find(label);
+    if (at == NameIndex::npos) {
       bad_input(o_.file + ": the sample \"" + label + "\" has no reference of its name in " +
                 o_.against + " (--pair position pairs samples and references row by row)");
     }
-    return at->second;
+    return at;
   }
 
   const ColourOptions& o_;
@@ -600,8 +639,9 @@ class Reference {
   std::size_t used_ = 0;
   bool single_ = false;
   bool by_name_ = false;
-  Named one_;  // the single reference
-  std::unordered_map<std::string, Named> names_;
+  Named one_;                                     // the single reference
+  NameIndex names_;                               // by name: the references' names
+  std::vector<std::array<Single, 3>> named_lab_;  // and their CIELAB
   SpectraBlock block_;
 };
 
@@ -654,19 +694,60 @@ void differences(const ColourOptions& o, BlockResults& r, std::size_t i, const S
   std::copy_n(d, 3, &r.dlab[3 * i]);
 }
 
-// One block of samples and, with --against, their references, read while
-// the block before is computed and written.
-struct Job {
-  SpectraBlock samples;
+// What one thread keeps for its block of samples: their references and
+// results, and the results' rows already formatted where the format allows.
+struct Slot {
   PairedReferences references;
-  bool paired = false;  // false: the references ran short
+  BlockResults r;
+  std::size_t failed = 0;  // spectra whose results are NaN
+  std::string text;
+  bool formatted = false;
+  std::shared_ptr<ILU_D6510> illuminant = ILU_D6510::create();
+  Array<Single> standard{0, 2}, trial{0, 2}, d;
 };
+
+// XYZ, CIELAB and with --lch C*ab and h_ab of the block's samples.
+void colour(const ColourOptions& o, Slot& s, const SpectraBlock& samples) {
+  BlockResults& r = s.r;
+  const std::size_t n = samples.count;
+  r.samples = &samples;
+  r.xyz.resize(3 * n);
+  r.lab.resize(3 * n);
+  s.failed =
+      calc_xyz_lab_d6510(std::span<const Single>(samples.bands.data(), 40 * n), r.xyz, r.lab);
+  if (o.lch) add_chroma_and_hue(r);
+}
+
+// dL*, da*, db* and the chosen differences to the references in s.references.
+void differences(const ColourOptions& o, Slot& s) {
+  BlockResults& r = s.r;
+  const std::size_t n = r.count();
+  r.reference = &s.references.label;
+  r.dlab.resize(3 * n);
+  r.de.resize(r.differences * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Single* ref = &s.references.lab[3 * i];
+    if (std::isnan(ref[0]) || std::isnan(r.lab[3 * i])) {
+      const Single nan = std::nanf("");
+      std::fill_n(r.dlab.begin() + static_cast<std::ptrdiff_t>(3 * i), 3, nan);
+      std::fill_n(r.de.begin() + static_cast<std::ptrdiff_t>(r.differences * i), r.differences,
+                  nan);
+      continue;
+    }
+    for (Long j = 0; j < 3; ++j) {
+      s.standard(j) = ref[j];
+      s.trial(j) = r.lab[3 * i + static_cast<std::size_t>(j)];
+    }
+    Single dE = 0;
+    s.illuminant->Deltas(s.standard, s.trial, s.d, dE);
+    differences(o, r, i, ref, s.d.data(), dE);
+  }
+}
 
 void run_colour(const ColourOptions& o) {
   refuse_output_among_inputs({o.output}, {o.file, o.against});
   SpectraStream in(o.file, o.extend);
-  Job jobs[2];
-  bool more = in.next(jobs[0].samples, kBlock);  // the file's own checks come first
+  in.start(kBlock);  // the file's own checks come first
   std::optional<Reference> reference;
   if (!o.against.empty()) reference.emplace(o, in);
 
@@ -688,72 +769,44 @@ void run_colour(const ColourOptions& o) {
     summaries.emplace(o.differences);
   }
 
-  // Reading: the samples, then their references. Once the references run
-  // short, the samples are only counted.
-  bool references_short = false;
-  auto pair = [&](Job& job) {
-    job.paired = !reference || (!references_short && reference->pair(job.references, job.samples));
-    references_short = !job.paired;
-  };
-  auto read = [&](Job& job) {
-    if (!in.next(job.samples, kBlock)) return false;
-    pair(job);
-    return true;
-  };
-  if (more) pair(jobs[0]);
-
-  auto illuminant_object = ILU_D6510::create();
-  Array<Single> standard(0, 2), trial(0, 2), d;
-  BlockResults r;
-  r.lch = o.lch;
-  r.deltas = reference.has_value();
-  r.differences = o.differences.size();
-  std::size_t failed = 0;
-  auto compute = [&](const Job& job) {
-    const std::size_t n = job.samples.count;
-    r.samples = &job.samples;
-    r.xyz.resize(3 * n);
-    r.lab.resize(3 * n);
-    failed +=
-        calc_xyz_lab_d6510(std::span<const Single>(job.samples.bands.data(), 40 * n), r.xyz, r.lab);
-    if (o.lch) add_chroma_and_hue(r);
-    if (reference) {
-      r.reference = &job.references.label;
-      r.dlab.resize(3 * n);
-      r.de.resize(r.differences * n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const Single* ref = &job.references.lab[3 * i];
-        if (std::isnan(ref[0]) || std::isnan(r.lab[3 * i])) {
-          const Single nan = std::nanf("");
-          std::fill_n(r.dlab.begin() + static_cast<std::ptrdiff_t>(3 * i), 3, nan);
-          std::fill_n(r.de.begin() + static_cast<std::ptrdiff_t>(r.differences * i), r.differences,
-                      nan);
-          continue;
-        }
-        for (Long j = 0; j < 3; ++j) {
-          standard(j) = ref[j];
-          trial(j) = r.lab[3 * i + static_cast<std::size_t>(j)];
-        }
-        Single dE = 0;
-        illuminant_object->Deltas(standard, trial, d, dE);
-        differences(o, r, i, ref, d.data(), dE);
-      }
-      if (summaries) summaries->add(r);
-    }
-    writer->write(r);
-  };
-
-  // The next block is read on another thread while this one is computed
-  // and written; a failure to read it surfaces after this block is out, as
-  // when the two ran one after the other.
-  Job* current = &jobs[0];
-  Job* ahead = &jobs[1];
-  while (more) {
-    std::future<bool> next = std::async(std::launch::async, read, std::ref(*ahead));
-    if (current->paired) compute(*current);
-    more = next.get();
-    std::swap(current, ahead);
+  std::array<Slot, 2> slots;
+  for (Slot& s : slots) {
+    s.r.lch = o.lch;
+    s.r.deltas = reference.has_value();
+    s.r.differences = o.differences.size();
   }
+  const bool in_order = reference && reference->in_order();
+  // Each thread computes its block, with the references it can find by
+  // itself, and formats it where the format allows.
+  auto work = [&](std::size_t t, SpectraBlock& samples) {
+    Slot& s = slots[t];
+    colour(o, s, samples);
+    if (reference && !in_order) {
+      reference->pair_known(s.references, samples);
+      differences(o, s);
+    }
+    s.formatted = !in_order && writer->format(s.r, s.text);
+  };
+  // In the file's order: references paired row by row (once they run short,
+  // the samples are only counted), the summary and the output.
+  bool references_short = false;
+  std::size_t failed = 0;
+  auto then = [&](std::size_t t, SpectraBlock& samples) {
+    Slot& s = slots[t];
+    if (in_order) {
+      references_short = references_short || !reference->pair_in_order(s.references, samples);
+      if (references_short) return;
+      differences(o, s);
+    }
+    failed += s.failed;
+    if (summaries) summaries->add(s.r);
+    if (s.formatted) {
+      writer->write_text(s.text);
+    } else {
+      writer->write(s.r);
+    }
+  };
+  for_each_block(in, kBlock, work, then);
   if (reference && (references_short || reference->more())) {
     reference_count_differs(o, reference->total(), in.count());
   }

@@ -177,26 +177,44 @@ CsvSpectraReader::CsvSpectraReader(std::string path, CsvRecords records)
 
 bool CsvSpectraReader::next(std::span<double> values) {
   if (!records_.next()) return false;
-  const auto cells = records_.cells();
+  parse_row(records_, values, name_, denominators_);
+  return true;
+}
+
+void CsvSpectraReader::parse_lines(const CsvRecords::Lines& lines, Rows& rows) const {
+  CsvRecords records(path_, lines.text, records_.separator(), lines.first_line);
+  std::vector<double> denominators(spectral_.size());
+  std::string_view name;
+  while (records.next()) {
+    const std::size_t at = rows.values.size();
+    rows.values.resize(at + spectral_.size());
+    parse_row(records, std::span<double>(rows.values).subspan(at), name, denominators);
+    rows.names.emplace_back(name);
+    rows.lines.push_back(records.line());
+  }
+}
+
+void CsvSpectraReader::parse_row(const CsvRecords& records, std::span<double> values,
+                                 std::string_view& name, std::span<double> denominators) const {
+  const auto cells = records.cells();
   if (cells.size() != titles_.size()) {
-    bad_input(path_ + " line " + std::to_string(records_.line()) + ": " +
+    bad_input(path_ + " line " + std::to_string(records.line()) + ": " +
               std::to_string(cells.size()) + " cells, but the header has " +
               std::to_string(titles_.size()));
   }
-  name_ = name_column_ ? trim(cells[*name_column_]) : std::string_view{};
-  check_sample_name(name_, path_ + " line " + std::to_string(records_.line()));
+  name = name_column_ ? trim(cells[*name_column_]) : std::string_view{};
+  check_sample_name(name, [&] { return path_ + " line " + std::to_string(records.line()); });
   const std::size_t n = spectral_.size();
-  const bool padded = records_.cells_in_block();
+  const bool padded = records.cells_in_block();
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view cell = cells[spectral_[i]];
-    if (!number(cell, padded, values[i], denominators_[i])) {
-      bad_input(path_ + " line " + std::to_string(records_.line()) + ", column " +
+    if (!number(cell, padded, values[i], denominators[i])) {
+      bad_input(path_ + " line " + std::to_string(records.line()) + ", column " +
                 titles_[spectral_[i]] + ": not a number: " + quote(trim(cell)));
     }
   }
   // The divisions of the row one after another, free of the parsing's branches.
-  for (std::size_t i = 0; i < n; ++i) values[i] /= denominators_[i];
-  return true;
+  for (std::size_t i = 0; i < n; ++i) values[i] /= denominators[i];
 }
 
 SpectraTable read_csv(const std::string& path, const std::string& text) {

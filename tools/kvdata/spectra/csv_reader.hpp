@@ -46,7 +46,32 @@ class CsvSpectraReader {
   // Bytes of the file read so far.
   std::size_t bytes_read() const { return records_.bytes_read(); }
 
+  // Up to `max` plain lines taken unparsed (see CsvRecords::take_lines),
+  // for parse_lines() to read on any thread.
+  CsvRecords::Lines take_lines(std::size_t max) { return records_.take_lines(max); }
+  // The rows of lines that take_lines() gave, as next() reads them: their
+  // values (one per wavelength) appended to `values`, and per row its name
+  // (empty when none) and line. InputError as next(). Reads nothing of the
+  // reader but its columns.
+  struct Rows {
+    std::vector<double> values;
+    std::vector<std::string> names;
+    std::vector<std::size_t> lines;
+    std::size_t size() const { return lines.size(); }
+    void clear() {
+      values.clear();
+      names.clear();
+      lines.clear();
+    }
+  };
+  void parse_lines(const CsvRecords::Lines& lines, Rows& rows) const;
+
  private:
+  // The current record of `records` into `values` and `name`;
+  // `denominators` is room for one per value.
+  void parse_row(const CsvRecords& records, std::span<double> values, std::string_view& name,
+                 std::span<double> denominators) const;
+
   std::string path_;
   CsvRecords records_;
   std::vector<std::string> titles_;  // trimmed header cells

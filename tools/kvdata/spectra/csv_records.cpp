@@ -41,6 +41,66 @@ CsvRecords::CsvRecords(std::string path, std::string_view text)
           },
           text.size() + 1) {}
 
+CsvRecords::CsvRecords(std::string path, std::string_view text, char separator,
+                       std::size_t first_line)
+    : path_(std::move(path)) {
+  view_ = text.data();
+  end_ = text.size();
+  at_end_ = true;
+  bytes_read_ = text.size();
+  line_ = first_line;
+  separator_ = separator;
+  for (const char c : {separator_, '\n', '\r'}) ends_cell_[static_cast<unsigned char>(c)] = true;
+}
+
+CsvRecords::Lines CsvRecords::take_lines(std::size_t max) {
+  Lines taken{{}, line_, 0};
+  std::size_t at = begin_;  // the end of the lines taken
+  std::size_t lines = 0;
+  // The first quote or CR at or after `at`: lines end before it.
+  auto special_from = [this](std::size_t from) {
+    const char* const b = buffer_.data();
+    const void* quote = std::memchr(b + from, '"', end_ - from);
+    const void* cr = std::memchr(b + from, '\r', end_ - from);
+    std::size_t stop = end_;
+    if (quote != nullptr) stop = static_cast<std::size_t>(static_cast<const char*>(quote) - b);
+    if (cr != nullptr)
+      stop = std::min(stop, static_cast<std::size_t>(static_cast<const char*>(cr) - b));
+    return stop;
+  };
+  std::size_t special = special_from(at);
+  for (;;) {
+    while (lines < max) {
+      const void* lf = std::memchr(buffer_.data() + at, '\n', end_ - at);
+      if (lf == nullptr) break;
+      const auto next = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.data()) + 1;
+      if (next > special) break;
+      at = next;
+      ++lines;
+    }
+    // More lines are wanted and the buffer ends in the middle of one: read
+    // on, unless that would grow the buffer beyond a block.
+    const std::size_t room = buffer_.size() - kReadAhead;
+    if (lines == max || special < end_ || at_end_ || (lines > 0 && end_ - begin_ > room / 2)) {
+      break;
+    }
+    const std::size_t taken = at - begin_;
+    more();
+    at = begin_ + taken;
+    special = special_from(at);
+  }
+  // The text's last line may end without a line break.
+  if (lines < max && at_end_ && special == end_ && at < end_) {
+    at = end_;
+    ++lines;
+  }
+  taken.text = std::string_view(buffer_.data() + begin_, at - begin_);
+  taken.count = lines;
+  line_ += lines;
+  begin_ = at;
+  return taken;
+}
+
 std::string_view CsvRecords::peek(std::size_t n) const {
   return std::string_view(buffer_.data() + begin_, std::min(n, end_ - begin_));
 }
@@ -83,7 +143,7 @@ void CsvRecords::finish(std::size_t next_begin, std::size_t next_line) {
 // A record without quoted cells: cells are views into the buffer. Hands over
 // to parse_quoted() at the first cell that starts with a quote.
 CsvRecords::Step CsvRecords::parse_plain() {
-  const char* const base = buffer_.data();
+  const char* const base = data();
   const char* p = base + begin_;
   const char* const e = base + end_;
   if (p == e) return at_end_ ? Step::End : Step::NeedMore;
@@ -119,7 +179,7 @@ CsvRecords::Step CsvRecords::parse_plain() {
 // A record with quoted cells, character by character from its start; its
 // cells are copied out with their quotes resolved.
 CsvRecords::Step CsvRecords::parse_quoted() {
-  const char* const base = buffer_.data();
+  const char* const base = data();
   const char* const e = base + end_;
   owned_.clear();
   std::string cell;
@@ -185,7 +245,7 @@ bool CsvRecords::next() {
     const bool blank = cells_.size() == 1 && cells_[0].empty();
     // Only a # as the line's first byte makes a comment: a quoted first cell
     // that starts with # is data (the way to write a sample named "#3").
-    const bool comment = buffer_[start] == '#';
+    const bool comment = data()[start] == '#';
     if (!blank && !comment) return true;
   }
 }

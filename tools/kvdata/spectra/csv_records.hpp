@@ -31,6 +31,10 @@ class CsvRecords {
   CsvRecords(std::string path, Source source, std::size_t block_bytes = std::size_t{1} << 20);
   // Over a text held whole: one block the size of the text.
   CsvRecords(std::string path, std::string_view text);
+  // Over lines that take_lines() handed out, read where they are (they must
+  // stay, and be followed by kReadAhead bytes that may be read): the
+  // separator is the file's, and the first line is counted as `first_line`.
+  CsvRecords(std::string path, std::string_view text, char separator, std::size_t first_line);
 
   char separator() const { return separator_; }
 
@@ -52,6 +56,18 @@ class CsvRecords {
   std::size_t line() const { return record_line_; }
   // Bytes taken from the source so far.
   std::size_t bytes_read() const { return bytes_read_; }
+  // Up to `max` whole lines taken unparsed, reading more as needed, so that
+  // they can be parsed elsewhere (another thread) with the constructor
+  // above. Only plain lines are taken (no quote, no CR), and only as many as
+  // the buffer holds: none when the next line is not plain or the text has
+  // ended, and next() reads on from where the lines end. The text is valid
+  // until the next call.
+  struct Lines {
+    std::string_view text;
+    std::size_t first_line = 0;  // the line of the first
+    std::size_t count = 0;
+  };
+  Lines take_lines(std::size_t max);
   // The bytes read but not yet parsed, at most `n` of them, for a look at
   // what a file holds.
   std::string_view peek(std::size_t n) const;
@@ -67,6 +83,8 @@ class CsvRecords {
   std::string path_;
   Source source_;
   std::vector<char> buffer_;
+  const char* view_ = nullptr;  // the text read where it is, instead of buffer_
+  const char* data() const { return view_ != nullptr ? view_ : buffer_.data(); }
   std::size_t begin_ = 0;  // start of the unparsed bytes
   std::size_t end_ = 0;    // end of the bytes read
   bool at_end_ = false;    // the source has nothing more

@@ -16,6 +16,17 @@ namespace {
 // start; this much of a file is looked at to tell the two formats apart.
 constexpr std::size_t kSniffBytes = std::size_t{1} << 20;
 
+// The highest of the values, four at a time (they are numbers: no NaN).
+double highest_of(const double* values, std::size_t n) {
+  std::array<double, 4> high{};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) high[k] = std::max(high[k], values[i + k]);
+  }
+  for (; i < n; ++i) high[0] = std::max(high[0], values[i]);
+  return std::max(std::max(high[0], high[1]), std::max(high[2], high[3]));
+}
+
 }  // namespace
 
 SpectraStream::SpectraStream(const std::string& path, bool extend) : path_(path), extend_(extend) {
@@ -57,60 +68,134 @@ bool SpectraStream::named() const {
 }
 
 bool SpectraStream::next(SpectraBlock& block, std::size_t max) {
-  const Activity reading(path_ + ": reading the spectra");
-  if (table_ && !started_) {
-    started_ = true;
-    columns_ = band_columns(path_, table_->wavelengths, extend_);
-    for (const SpectrumRow& row : table_->rows) {
-      for (double v : row.values) highest_ = std::max(highest_, v);
-    }
+  while (take(chunk_, max)) {
+    parse(chunk_, block);
+    count(block);
+    if (block.count > 0) return true;
   }
-  block.bands.resize(40 * max);
-  if (block.labels.size() < max) block.labels.resize(max);
-  block.named.resize(max);
-  std::size_t n = 0;
+  return false;
+}
+
+// The next stretch of at most `max` rows: as many plain lines as the reader
+// hands out, then, from a line that quotes a cell or ends in CR, rows read
+// one by one.
+bool SpectraStream::fill(SpectraChunk& chunk, std::size_t max) {
+  chunk.text.clear();
+  chunk.rows.clear();
+  chunk.table_begin = chunk.table_end = 0;
   if (table_) {
-    for (; n < max && count_ + n < table_->rows.size(); ++n) {
-      const SpectrumRow& row = table_->rows[count_ + n];
-      for (std::size_t b = 0; b < 40; ++b) {
-        block.bands[40 * n + b] = static_cast<Single>(row.values[columns_[b]]);
-      }
-      block.labels[n] = table_->label(row);
-      block.named[n] = !row.name.empty();
+    chunk.table_begin = taken_;
+    taken_ = chunk.table_end = std::min(table_->rows.size(), taken_ + max);
+    return chunk.table_begin < chunk.table_end;
+  }
+  std::size_t lines = 0;
+  while (lines < max) {
+    const CsvRecords::Lines plain = csv_->take_lines(max - lines);
+    if (plain.count == 0) break;
+    if (chunk.text.empty()) chunk.first_line = plain.first_line;
+    chunk.text.append(plain.text);
+    lines += plain.count;
+  }
+  chunk.lines = chunk.text.size();
+  // The cells of the last line may be read this far past their end.
+  if (!chunk.text.empty()) chunk.text.append(CsvRecords::kReadAhead, '\0');
+  CsvSpectraReader::Rows& rows = chunk.rows;
+  while (lines + rows.size() < max) {
+    rows.values.resize(width_ * (rows.size() + 1));
+    if (!csv_->next(std::span<double>(rows.values).last(width_))) {
+      rows.values.resize(width_ * rows.size());
+      break;
+    }
+    rows.names.emplace_back(csv_->name());
+    rows.lines.push_back(csv_->line());
+  }
+  progress_->advance(csv_->bytes_read());
+  return !chunk.text.empty() || rows.size() > 0;
+}
+
+void SpectraStream::start(std::size_t max) {
+  if (started_) return;
+  const Activity reading(path_ + ": reading the spectra");
+  // The first rows are parsed now, so that a bad one is reported before a
+  // file that does not cover the bands, as when the file is read whole.
+  started_ = true;
+  first_ = std::make_unique<SpectraChunk>();
+  if (csv_) {
+    CsvSpectraReader::Rows& rows = first_->rows;
+    while (rows.size() == 0 && fill(*first_, max)) {
+      CsvSpectraReader::Rows later = std::move(rows);
+      rows.clear();
+      csv_->parse_lines(
+          {std::string_view(first_->text).substr(0, first_->lines), first_->first_line, 0}, rows);
+      first_->text.clear();
+      first_->lines = 0;
+      rows.values.insert(rows.values.end(), later.values.begin(), later.values.end());
+      rows.names.insert(rows.names.end(), later.names.begin(), later.names.end());
+      rows.lines.insert(rows.lines.end(), later.lines.begin(), later.lines.end());
+    }
+    if (rows.size() == 0) bad_input(path_ + ": holds no spectra (no data rows)");
+  } else {
+    fill(*first_, max);
+  }
+  columns_ = band_columns(path_, table_ ? table_->wavelengths : csv_->wavelengths(), extend_);
+}
+
+bool SpectraStream::take(SpectraChunk& chunk, std::size_t max) {
+  start(max);
+  if (first_) {
+    std::swap(chunk, *first_);
+    first_.reset();
+    return chunk.table_begin < chunk.table_end || chunk.rows.size() > 0;
+  }
+  const Activity reading(path_ + ": reading the spectra");
+  return fill(chunk, max);
+}
+
+void SpectraStream::parse(SpectraChunk& chunk, SpectraBlock& block) const {
+  std::size_t n = 0;
+  double highest = 0;
+  auto add = [&](const double* values, std::size_t width, bool named, std::string label) {
+    highest = std::max(highest, highest_of(values, width));
+    Single* bands = block.bands.data() + 40 * n;
+    for (std::size_t b = 0; b < 40; ++b) bands[b] = static_cast<Single>(values[columns_[b]]);
+    block.named[n] = named;
+    block.labels[n] = std::move(label);
+    ++n;
+  };
+  std::size_t total = chunk.table_end - chunk.table_begin;
+  if (!table_) {
+    chunk.parsed.clear();
+    if (!chunk.text.empty()) {
+      csv_->parse_lines({std::string_view(chunk.text).substr(0, chunk.lines), chunk.first_line, 0},
+                        chunk.parsed);
+    }
+    total = chunk.parsed.size() + chunk.rows.size();
+  }
+  block.bands.resize(40 * total);
+  if (block.labels.size() < total) block.labels.resize(total);
+  block.named.resize(total);
+  if (table_) {
+    for (std::size_t r = chunk.table_begin; r < chunk.table_end; ++r) {
+      const SpectrumRow& row = table_->rows[r];
+      add(row.values.data(), row.values.size(), !row.name.empty(), table_->label(row));
     }
   } else {
-    // The block's rows are read whole before any is mapped onto the bands,
-    // so a bad row in the first block is reported before a file that does
-    // not cover the bands, as when the file is read whole.
-    values_.resize(width_ * max);
-    for (; n < max; ++n) {
-      const std::span<double> row(values_.data() + width_ * n, width_);
-      if (!csv_->next(row)) break;
-      for (double v : row) highest_ = std::max(highest_, v);
-      const std::string_view name = csv_->name();
-      block.named[n] = !name.empty();
-      if (name.empty()) {
-        block.labels[n] = "line " + std::to_string(csv_->line());
-      } else {
-        block.labels[n].assign(name);
+    for (CsvSpectraReader::Rows* rows : {&chunk.parsed, &chunk.rows}) {
+      for (std::size_t r = 0; r < rows->size(); ++r) {
+        std::string& name = rows->names[r];
+        const bool named = !name.empty();
+        add(rows->values.data() + width_ * r, width_, named,
+            named ? std::move(name) : "line " + std::to_string(rows->lines[r]));
       }
     }
-    if (!started_) {
-      started_ = true;
-      if (n == 0) bad_input(path_ + ": holds no spectra (no data rows)");
-      columns_ = band_columns(path_, csv_->wavelengths(), extend_);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const double* row = values_.data() + width_ * i;
-      Single* bands = block.bands.data() + 40 * i;
-      for (std::size_t b = 0; b < 40; ++b) bands[b] = static_cast<Single>(row[columns_[b]]);
-    }
-    progress_->advance(csv_->bytes_read());
   }
   block.count = n;
-  block.bands.resize(40 * n);
-  count_ += n;
-  return n > 0;
+  block.highest = highest;
+}
+
+void SpectraStream::count(const SpectraBlock& block) {
+  count_ += block.count;
+  highest_ = std::max(highest_, block.highest);
 }
 
 }  // namespace kvdata::cli

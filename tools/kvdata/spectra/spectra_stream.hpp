@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "kvdata/automation/types.hpp"
+#include "spectra/csv_reader.hpp"
 #include "spectra/spectra_table.hpp"
 
 namespace kvdata::cli {
 
-class CsvSpectraReader;
 class InputFile;
 class Progress;
 
@@ -29,6 +29,19 @@ struct SpectraBlock {
   std::vector<Single> bands;        // 40 per spectrum, band 1 (360 nm) first
   std::vector<std::string> labels;  // per spectrum: its name, or "line 5" / "set 3"
   std::vector<bool> named;          // per spectrum: whether its label is its name
+  double highest = 0;               // the highest value read (0 when none is positive)
+};
+
+// The next stretch of a file, taken in order by SpectraStream::take() and
+// made into a block by SpectraStream::parse(), on any thread.
+struct SpectraChunk {
+  std::string text;       // plain CSV lines, parsed by parse(), and room to read past them
+  std::size_t lines = 0;  // the text's bytes that are lines
+  std::size_t first_line = 0;
+  CsvSpectraReader::Rows rows;  // rows read by take(), after those of the text
+  std::size_t table_begin = 0;  // CGATS: the rows of the table
+  std::size_t table_end = 0;
+  CsvSpectraReader::Rows parsed;  // room for parse()
 };
 
 class SpectraStream {
@@ -41,37 +54,54 @@ class SpectraStream {
   SpectraStream(const SpectraStream&) = delete;
   SpectraStream& operator=(const SpectraStream&) = delete;
 
-  // Replaces the block's spectra with the next `max` (fewer at the end of
-  // the file); false when there are none left. The first call raises
+  // Replaces the block's spectra with the next ones, at most `max` (fewer
+  // where comment lines fall among them, and at the end of the file); false
+  // when there are none left. The first call raises
   // InputError for a file without data rows, a bad row in the first block,
   // then a file without the 40 bands (as to_bands); later ones for a bad
   // row, naming its line.
   bool next(SpectraBlock& block, std::size_t max);
 
+  // Reads the first block of at most `max` rows now, with the checks of
+  // next()'s first call; next() and take() hand it out first.
+  void start(std::size_t max);
+
+  // next() in three steps, so that blocks can be parsed on several threads:
+  // take() the file's next stretch of at most `max` rows (false at the end),
+  // parse() it into a block on any thread (InputError for a bad row), then
+  // count() the block in the file's order.
+  bool take(SpectraChunk& chunk, std::size_t max);
+  void parse(SpectraChunk& chunk, SpectraBlock& block) const;
+  void count(const SpectraBlock& block);
+
   const std::string& file() const { return path_; }
   // True when the file has a column or field of sample names (a row may
   // still leave its name empty).
   bool named() const;
-  // Spectra handed out so far.
+  // Spectra counted so far.
   std::size_t count() const { return count_; }
-  // The highest value read so far (0 when none is positive).
+  // The highest value counted so far (0 when none is positive).
   double highest() const { return highest_; }
 
  private:
+  bool fill(SpectraChunk& chunk, std::size_t max);
+
   std::string path_;
   bool extend_;
-  bool started_ = false;
   std::size_t count_ = 0;
   double highest_ = 0;
+  std::unique_ptr<SpectraChunk> first_;  // taken by the first take(), handed out next
+  bool started_ = false;
+  std::array<std::size_t, 40> columns_{};
   // CSV, read as it goes.
   std::unique_ptr<InputFile> input_;
   std::unique_ptr<CsvSpectraReader> csv_;
   std::unique_ptr<Progress> progress_;
-  std::vector<double> values_;  // the block's rows, one value per column
-  std::size_t width_ = 0;       // columns per row
+  std::size_t width_ = 0;  // columns per row
   // CGATS, read whole.
   std::unique_ptr<SpectraTable> table_;
-  std::array<std::size_t, 40> columns_{};
+  std::size_t taken_ = 0;  // rows of the table taken
+  SpectraChunk chunk_;     // next()'s
 };
 
 }  // namespace kvdata::cli

@@ -60,12 +60,12 @@ std::size_t invalid_utf8_at(std::string_view text) {
 
 }  // namespace
 
-void check_sample_name(std::string_view name, const std::string& where) {
+void check_sample_name(std::string_view name, const std::function<std::string()>& where) {
   const std::size_t at = invalid_utf8_at(name);
   if (at == std::string_view::npos) return;
   static constexpr char kHex[] = "0123456789ABCDEF";
   const auto byte = static_cast<unsigned char>(name[at]);
-  bad_input(where + ": the sample name is not UTF-8 text (byte 0x" + kHex[byte >> 4] +
+  bad_input(where() + ": the sample name is not UTF-8 text (byte 0x" + kHex[byte >> 4] +
             kHex[byte & 0xF] + " after \"" + std::string(name.substr(0, at)) +
             "\"); save the file as UTF-8");
 }
@@ -121,7 +121,8 @@ SpectraTable read_spectra(const std::string& path, const std::string& text) {
   SpectraTable table = text.find("BEGIN_DATA_FORMAT") != std::string::npos ? read_cgats(path, text)
                                                                            : read_csv(path, text);
   order_columns(table);
-  for (const SpectrumRow& row : table.rows) check_sample_name(row.name, table.where(row));
+  for (const SpectrumRow& row : table.rows)
+    check_sample_name(row.name, [&] { return table.where(row); });
   if (table.rows.empty()) bad_input(path + ": holds no spectra (no data rows)");
   return table;
 }

@@ -7,6 +7,7 @@
 //   for (const SpectrumRow& r : t.rows) ... r.values[i] is at t.wavelengths[i] nm
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,9 @@ SpectraTable read_spectra(const std::string& path, const std::string& text);
 // no wavelength from 300 to 1100 nm.
 double wavelength_of(const std::string& column);
 
-// InputError naming `where` ("white.csv line 5") when a sample name is not
+// InputError naming where() ("white.csv line 5") when a sample name is not
 // UTF-8 text, which no JSON, SVG or CGATS output could carry.
-void check_sample_name(std::string_view name, const std::string& where);
+void check_sample_name(std::string_view name, const std::function<std::string()>& where);
 
 // Sorts the spectral columns by wavelength (rows follow); InputError when a
 // wavelength appears twice.
