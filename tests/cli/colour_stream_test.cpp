@@ -1,7 +1,7 @@
-// kvdata colour on files of more spectra than one block (4096): every row
-// gives the result of its tile in the shipped example's output, labels in
-// order, counts written before the rows, errors in a later block, and
-// references paired across blocks.
+// kvdata colour on files of several blocks (1024 spectra each), which two
+// threads share: every row gives the result of its tile in the shipped
+// example's output, labels in order, counts written before the rows, errors
+// in a later block, and references paired across blocks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +18,9 @@ using test::Scratch;
 using test::slurp;
 using test::spill;
 
-constexpr std::size_t kBlock = 4096;
-constexpr std::size_t kRows = kBlock + 4;     // the last row without a name
-constexpr std::size_t kComment = kBlock - 2;  // a comment and an empty line before this row
+constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kRows = 4 * kBlock + 4;     // the last row without a name
+constexpr std::size_t kComment = 2 * kBlock - 2;  // a comment and an empty line before this row
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -41,14 +41,15 @@ std::string label(std::size_t r, const std::string& prefix) {
                     : prefix + std::to_string(r);
 }
 
-// `rows` rows of the 13 tiles of examples/spectra/NAME.csv over and over.
+// `rows` rows of the 13 tiles of examples/spectra/NAME.csv over and over;
+// in the first block, every third line ends in CRLF.
 std::string big_file(const std::string& name, std::size_t rows, const std::string& prefix) {
   const auto tiles = lines_of(slurp(test::example("spectra/" + name + ".csv")));
   std::string text = "SAMPLE_NAME," + after_comma(tiles[0], 2) + "\n";
   for (std::size_t r = 0; r < rows; ++r) {
     if (r == kComment) text += "# a comment between the rows\n\n";
     text += (r % 5 == 4 ? "" : prefix + std::to_string(r)) + "," +
-            after_comma(tiles[1 + r % 13], 2) + (r % 3 == 0 ? "\r\n" : "\n");
+            after_comma(tiles[1 + r % 13], 2) + (r % 3 == 0 && r < kBlock ? "\r\n" : "\n");
   }
   return text;
 }
@@ -120,10 +121,39 @@ TEST(ColourStream, ReferencesPairedAcrossBlocks) {
   }
 }
 
+// By name, each sample finds its reference wherever it is: against the same
+// spectra in the opposite order, every difference is 0; a name given twice
+// in a later block is refused.
+TEST(ColourStream, ReferencesByNameInAnyOrder) {
+  const std::size_t n = 3 * kBlock;
+  const auto tiles = lines_of(slurp(test::example("spectra/tiles.csv")));
+  const std::string head = "SAMPLE_NAME," + after_comma(tiles[0], 2) + "\n";
+  std::string forward = head, backward = head;
+  auto row = [&](std::size_t r) {
+    return "S" + std::to_string(r) + "," + after_comma(tiles[1 + r % 13], 2) + "\n";
+  };
+  for (std::size_t r = 0; r < n; ++r) forward += row(r), backward += row(n - 1 - r);
+  Scratch s;
+  spill(s.path("samples.csv"), forward);
+  spill(s.path("refs.csv"), backward);
+  const auto r =
+      kvdata({"colour", s.path("samples.csv"), "--against", s.path("refs.csv"), "--format", "csv"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto rows = lines_of(r.out);
+  ASSERT_EQ(rows.size(), n + 1);
+  for (std::size_t i = 1; i <= n; ++i) ASSERT_TRUE(rows[i].ends_with(",0,0,0,0")) << rows[i];
+  spill(s.path("refs.csv"), backward + row(kBlock + 5));
+  const auto twice = kvdata({"colour", s.path("samples.csv"), "--against", s.path("refs.csv")});
+  EXPECT_EQ(twice.code, 1);
+  EXPECT_NE(twice.err.find("two references are named \"S" + std::to_string(kBlock + 5) + "\""),
+            std::string::npos)
+      << twice.err;
+}
+
 TEST(ColourStream, BadRowsInALaterBlockLeaveTheOutputAsItWas) {
   Scratch s;
   const std::string text = big_file("tiles", kRows, "S");
-  const std::size_t row = kBlock + 1;
+  const std::size_t row = 2 * kBlock + 2;  // named, and after the comment: on line row + 4
   const std::size_t at = text.find("\nS" + std::to_string(row) + ",") + 1;
   const std::string line = std::to_string(row + 4);
   const struct {

@@ -37,6 +37,26 @@ std::vector<Record> records_of(CsvRecords records) {
   return out;
 }
 
+// The same, taking up to `lines` plain lines at a time to parse apart (as
+// the threads of a command do) and the other records one by one.
+std::vector<Record> records_by_lines(CsvRecords records, std::size_t lines) {
+  std::vector<Record> out;
+  for (;;) {
+    const CsvRecords::Lines taken = records.take_lines(lines);
+    if (taken.count == 0) {
+      if (!records.next()) return out;
+      out.push_back({records.line(), {records.cells().begin(), records.cells().end()}});
+      continue;
+    }
+    const std::string padded = std::string(taken.text) + std::string(CsvRecords::kReadAhead, '.');
+    for (const Record& r :
+         records_of(CsvRecords("t.csv", std::string_view(padded).substr(0, taken.text.size()),
+                               records.separator(), taken.first_line))) {
+      out.push_back(r);
+    }
+  }
+}
+
 // A source that hands out the text `step` bytes at a time.
 CsvRecords::Source trickle(const std::string& text, std::size_t step) {
   return [&text, step, at = std::size_t{0}](char* to, std::size_t room) mutable {
@@ -74,7 +94,13 @@ TEST(StreamingParts, CsvRecordsInPiecesAsWhole) {
     EXPECT_EQ(records_of(CsvRecords("t.csv", trickle(body, step))), expected) << step;
     // Blocks smaller than a record: the buffer grows and keeps its place.
     EXPECT_EQ(records_of(CsvRecords("t.csv", trickle(body, step), 4)), expected) << step;
+    EXPECT_EQ(records_by_lines(CsvRecords("t.csv", trickle(body, step), 4), step), expected)
+        << step;
   }
+  // Plain lines to the end, the last without a line break.
+  const std::string plain = "a,b\n1,2\n\n# 3,4\n5,6";
+  EXPECT_EQ(records_by_lines(CsvRecords("p.csv", trickle(plain, 3)), 2),
+            records_of(CsvRecords("p.csv", std::string_view(plain))));
 
   // A record longer than the reading buffer grows it, up to the limit.
   const std::string huge =
