@@ -114,6 +114,27 @@ bool short_decimal(const char* p, const char* last, double& numerator, double& d
   return true;
 }
 
+// The end of the cell that starts at p: the first `separator`, or eol when
+// there is none before it. Eight bytes at a time: a line of taken lines is
+// followed by CsvRecords::kReadAhead bytes that may be read.
+const char* cell_end(const char* p, const char* eol, char separator) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
+    for (; p < eol; p += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, 8);
+      const std::uint64_t v = word ^ pattern;
+      // The high bit of the first byte equal to the separator (bits above it may be wrong).
+      const std::uint64_t found = (v - kOnes) & ~v & (kOnes << 7);
+      if (found != 0) return std::min(p + std::countr_zero(found) / 8, eol);
+    }
+    return eol;
+  }
+  while (p < eol && *p != separator) ++p;
+  return p;
+}
+
 std::string upper(std::string_view s) {
   std::string u(s);
   std::transform(u.begin(), u.end(), u.begin(),
@@ -173,6 +194,8 @@ CsvSpectraReader::CsvSpectraReader(std::string path, CsvRecords records)
   }
   if (!name_column_ && spectral_.front() != 0) name_column_ = 0;
   denominators_.resize(spectral_.size());
+  value_of_column_.assign(titles_.size(), static_cast<std::size_t>(-1));
+  for (std::size_t i = 0; i < spectral_.size(); ++i) value_of_column_[spectral_[i]] = i;
 }
 
 bool CsvSpectraReader::next(std::span<double> values) {
@@ -182,16 +205,61 @@ bool CsvSpectraReader::next(std::span<double> values) {
 }
 
 void CsvSpectraReader::parse_lines(const CsvRecords::Lines& lines, Rows& rows) const {
-  CsvRecords records(path_, lines.text, records_.separator(), lines.first_line);
   std::vector<double> denominators(spectral_.size());
   std::string_view name;
-  while (records.next()) {
+  const char* p = lines.text.data();
+  const char* const end = p + lines.text.size();
+  for (std::size_t line = lines.first_line; p < end; ++line) {
+    const char* eol =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (eol == nullptr) eol = end;
     const std::size_t at = rows.values.size();
     rows.values.resize(at + spectral_.size());
-    parse_row(records, std::span<double>(rows.values).subspan(at), name, denominators);
-    rows.names.emplace_back(name);
-    rows.lines.push_back(records.line());
+    const std::span<double> values = std::span<double>(rows.values).subspan(at);
+    if (plain_row(p, eol, values, denominators, name)) {
+      rows.names.emplace_back(name);
+      rows.lines.push_back(line);
+    } else {
+      // Anything else (an empty line, a comment, a long cell, an error) as
+      // the records read it.
+      CsvRecords records(path_, std::string_view(p, static_cast<std::size_t>(eol - p)),
+                         records_.separator(), line);
+      if (records.next()) {
+        parse_row(records, values, name, denominators);
+        rows.names.emplace_back(name);
+        rows.lines.push_back(line);
+      } else {
+        rows.values.resize(at);
+      }
+    }
+    p = eol + 1;
   }
+}
+
+// A line of cells read straight from its bytes, as parse_row() reads its
+// record: false for a line it leaves to the records (empty, a comment, the
+// wrong number of cells, a cell that is not a plain number or name).
+bool CsvSpectraReader::plain_row(const char* p, const char* eol, std::span<double> values,
+                                 std::span<double> denominators, std::string_view& name) const {
+  if (p == eol || *p == '#') return false;
+  name = {};
+  const std::size_t columns = titles_.size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    const char* const cell = p;
+    p = cell_end(p, eol, records_.separator());
+    if ((p == eol) != (c + 1 == columns)) return false;
+    const std::string_view text(cell, static_cast<std::size_t>(p - cell));
+    const std::size_t v = value_of_column_[c];
+    if (v < values.size()) {
+      if (!number(text, true, values[v], denominators[v])) return false;
+    } else if (name_column_ == c) {
+      name = trim(text);
+      if (!valid_sample_name(name)) return false;
+    }
+    ++p;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] /= denominators[i];
+  return true;
 }
 
 void CsvSpectraReader::parse_row(const CsvRecords& records, std::span<double> values,

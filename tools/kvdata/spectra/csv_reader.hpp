@@ -71,6 +71,8 @@ class CsvSpectraReader {
   // `denominators` is room for one per value.
   void parse_row(const CsvRecords& records, std::span<double> values, std::string_view& name,
                  std::span<double> denominators) const;
+  bool plain_row(const char* p, const char* eol, std::span<double> values,
+                 std::span<double> denominators, std::string_view& name) const;
 
   std::string path_;
   CsvRecords records_;
@@ -79,7 +81,8 @@ class CsvSpectraReader {
   std::vector<double> wavelengths_;
   std::optional<std::size_t> name_column_;
   std::string_view name_;
-  std::vector<double> denominators_;  // of the row being read
+  std::vector<double> denominators_;          // of the row being read
+  std::vector<std::size_t> value_of_column_;  // per column: its value's index, or -1
 };
 
 // The whole file as a table. InputError names the file, the line and the

@@ -60,6 +60,10 @@ std::size_t invalid_utf8_at(std::string_view text) {
 
 }  // namespace
 
+bool valid_sample_name(std::string_view name) {
+  return invalid_utf8_at(name) == std::string_view::npos;
+}
+
 void check_sample_name(std::string_view name, const std::function<std::string()>& where) {
   const std::size_t at = invalid_utf8_at(name);
   if (at == std::string_view::npos) return;

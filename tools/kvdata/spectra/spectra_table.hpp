@@ -47,6 +47,8 @@ double wavelength_of(const std::string& column);
 // InputError naming where() ("white.csv line 5") when a sample name is not
 // UTF-8 text, which no JSON, SVG or CGATS output could carry.
 void check_sample_name(std::string_view name, const std::function<std::string()>& where);
+// The same test without the error.
+bool valid_sample_name(std::string_view name);
 
 // Sorts the spectral columns by wavelength (rows follow); InputError when a
 // wavelength appears twice.
