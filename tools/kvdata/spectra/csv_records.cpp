@@ -57,16 +57,19 @@ CsvRecords::Lines CsvRecords::take_lines(std::size_t max) {
   Lines taken{{}, line_, 0};
   std::size_t at = begin_;  // the end of the lines taken
   std::size_t lines = 0;
-  // The first quote or CR at or after `at`: lines end before it.
+  // The first quote or CR at or after `at`: lines end before it. Kept
+  // until more() moves the bytes, so that the buffer is searched once.
   auto special_from = [this](std::size_t from) {
+    if (special_ >= from && special_ <= end_) return special_;
     const char* const b = buffer_.data();
     const void* quote = std::memchr(b + from, '"', end_ - from);
     const void* cr = std::memchr(b + from, '\r', end_ - from);
-    std::size_t stop = end_;
-    if (quote != nullptr) stop = static_cast<std::size_t>(static_cast<const char*>(quote) - b);
-    if (cr != nullptr)
-      stop = std::min(stop, static_cast<std::size_t>(static_cast<const char*>(cr) - b));
-    return stop;
+    special_ = end_;
+    if (quote != nullptr) special_ = static_cast<std::size_t>(static_cast<const char*>(quote) - b);
+    if (cr != nullptr) {
+      special_ = std::min(special_, static_cast<std::size_t>(static_cast<const char*>(cr) - b));
+    }
+    return special_;
   };
   std::size_t special = special_from(at);
   for (;;) {
@@ -119,6 +122,7 @@ bool CsvRecords::more() {
   // The last kReadAhead bytes are never filled: cells may be read past their end.
   const std::size_t room = buffer_.size() - kReadAhead;
   if (end_ == room) buffer_.resize(2 * room + kReadAhead);
+  special_ = kUnknown;
   const std::size_t n = source_(buffer_.data() + end_, buffer_.size() - kReadAhead - end_);
   if (n == 0) {
     at_end_ = true;
