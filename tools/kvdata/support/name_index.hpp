@@ -9,6 +9,7 @@
 //   index.find("S1") == 0;           // NameIndex::npos when absent
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,13 @@ class NameIndex {
   std::size_t size() const { return names_.size(); }
 
  private:
+  // Eight bytes: the hash's low half tells most names apart before their
+  // text is compared.
   struct Slot {
-    std::size_t hash = 0;
-    std::size_t number = npos;  // npos: empty
+    std::uint32_t hash = 0;
+    std::uint32_t number = kEmpty;
   };
+  static constexpr std::uint32_t kEmpty = static_cast<std::uint32_t>(-1);
   // The slot that holds `name`, or the empty one where it would go.
   std::size_t slot_of(std::string_view name, std::size_t hash) const;
   void grow();
