@@ -7,7 +7,7 @@
 // Both are given the thread's index (0 or 1), for state of its own.
 //
 //   std::array<Results, 2> results;
-//   for_each_block(in, 4096, [&](std::size_t t, SpectraBlock& b) { compute(b, results[t]); },
+//   for_each_block(in, 1024, [&](std::size_t t, SpectraBlock& b) { compute(b, results[t]); },
 //                  [&](std::size_t t, SpectraBlock& b) { write(results[t]); });
 
 #include <cstddef>

@@ -86,12 +86,12 @@ class CsvRecords {
   const char* view_ = nullptr;  // the text read where it is, instead of buffer_
   const char* data() const { return view_ != nullptr ? view_ : buffer_.data(); }
   std::size_t begin_ = 0;  // start of the unparsed bytes
+  std::size_t end_ = 0;    // end of the bytes read
+  bool at_end_ = false;    // the source has nothing more
   // For take_lines(): the first quote or CR from some point of the bytes
   // read on (end_ when there is none), or kUnknown.
   static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
   std::size_t special_ = kUnknown;
-  std::size_t end_ = 0;    // end of the bytes read
-  bool at_end_ = false;    // the source has nothing more
   std::size_t bytes_read_ = 0;
   std::size_t line_ = 1;  // line at begin_
   std::size_t record_line_ = 0;
