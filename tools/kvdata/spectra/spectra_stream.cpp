@@ -67,6 +67,15 @@ bool SpectraStream::named() const {
   return table_ ? table_->named : csv_->named();
 }
 
+std::size_t SpectraStream::expected() const {
+  if (table_) return table_->rows.size();
+  if (line_bytes_taken_ == 0 || !input_) return 0;
+  // A row has at least a character and a separator for each of its cells.
+  const std::size_t size = input_->size();
+  const std::size_t per_line = std::max(line_bytes_taken_ / lines_taken_, 2 * width_);
+  return size / per_line;
+}
+
 bool SpectraStream::next(SpectraBlock& block, std::size_t max) {
   while (take(chunk_, max)) {
     parse(chunk_, block);
@@ -82,6 +91,7 @@ bool SpectraStream::next(SpectraBlock& block, std::size_t max) {
 bool SpectraStream::fill(SpectraChunk& chunk, std::size_t max) {
   chunk.text.clear();
   chunk.rows.clear();
+  chunk.parsed.clear();
   chunk.table_begin = chunk.table_end = 0;
   if (table_) {
     chunk.table_begin = taken_;
@@ -96,6 +106,8 @@ bool SpectraStream::fill(SpectraChunk& chunk, std::size_t max) {
     chunk.text.append(plain.text);
     lines += plain.count;
   }
+  lines_taken_ += lines;
+  line_bytes_taken_ += chunk.text.size();
   chunk.lines = chunk.text.size();
   // The cells of the last line may be read this far past their end.
   if (!chunk.text.empty()) chunk.text.append(CsvRecords::kReadAhead, '\0');
@@ -121,19 +133,9 @@ void SpectraStream::start(std::size_t max) {
   started_ = true;
   first_ = std::make_unique<SpectraChunk>();
   if (csv_) {
-    CsvSpectraReader::Rows& rows = first_->rows;
-    while (rows.size() == 0 && fill(*first_, max)) {
-      CsvSpectraReader::Rows later = std::move(rows);
-      rows.clear();
-      csv_->parse_lines(
-          {std::string_view(first_->text).substr(0, first_->lines), first_->first_line, 0}, rows);
-      first_->text.clear();
-      first_->lines = 0;
-      rows.values.insert(rows.values.end(), later.values.begin(), later.values.end());
-      rows.names.insert(rows.names.end(), later.names.begin(), later.names.end());
-      rows.lines.insert(rows.lines.end(), later.lines.begin(), later.lines.end());
-    }
-    if (rows.size() == 0) bad_input(path_ + ": holds no spectra (no data rows)");
+    const auto rows = [&] { return first_->parsed.size() + first_->rows.size(); };
+    while (rows() == 0 && fill(*first_, max)) parse_lines(*first_);
+    if (rows() == 0) bad_input(path_ + ": holds no spectra (no data rows)");
   } else {
     fill(*first_, max);
   }
@@ -145,10 +147,18 @@ bool SpectraStream::take(SpectraChunk& chunk, std::size_t max) {
   if (first_) {
     std::swap(chunk, *first_);
     first_.reset();
-    return chunk.table_begin < chunk.table_end || chunk.rows.size() > 0;
+    return chunk.table_begin < chunk.table_end || chunk.parsed.size() + chunk.rows.size() > 0;
   }
   const Activity reading(path_ + ": reading the spectra");
   return fill(chunk, max);
+}
+
+void SpectraStream::parse_lines(SpectraChunk& chunk) const {
+  if (chunk.text.empty()) return;
+  csv_->parse_lines({std::string_view(chunk.text).substr(0, chunk.lines), chunk.first_line, 0},
+                    chunk.parsed);
+  chunk.text.clear();
+  chunk.lines = 0;
 }
 
 void SpectraStream::parse(SpectraChunk& chunk, SpectraBlock& block) const {
@@ -164,11 +174,7 @@ void SpectraStream::parse(SpectraChunk& chunk, SpectraBlock& block) const {
   };
   std::size_t total = chunk.table_end - chunk.table_begin;
   if (!table_) {
-    chunk.parsed.clear();
-    if (!chunk.text.empty()) {
-      csv_->parse_lines({std::string_view(chunk.text).substr(0, chunk.lines), chunk.first_line, 0},
-                        chunk.parsed);
-    }
+    parse_lines(chunk);
     total = chunk.parsed.size() + chunk.rows.size();
   }
   block.bands.resize(40 * total);

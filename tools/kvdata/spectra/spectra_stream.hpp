@@ -41,7 +41,7 @@ struct SpectraChunk {
   CsvSpectraReader::Rows rows;  // rows read by take(), after those of the text
   std::size_t table_begin = 0;  // CGATS: the rows of the table
   std::size_t table_end = 0;
-  CsvSpectraReader::Rows parsed;  // room for parse()
+  CsvSpectraReader::Rows parsed;  // the text's rows, once parse() has read them
 };
 
 class SpectraStream {
@@ -80,11 +80,16 @@ class SpectraStream {
   bool named() const;
   // Spectra counted so far.
   std::size_t count() const { return count_; }
+  // About how many spectra the file holds, judged from its size and the
+  // lines taken so far (0 when that cannot tell): to size what will hold them.
+  std::size_t expected() const;
   // The highest value counted so far (0 when none is positive).
   double highest() const { return highest_; }
 
  private:
   bool fill(SpectraChunk& chunk, std::size_t max);
+  // The chunk's plain lines into chunk.parsed, ahead of its rows read one by one.
+  void parse_lines(SpectraChunk& chunk) const;
 
   std::string path_;
   bool extend_;
@@ -98,6 +103,8 @@ class SpectraStream {
   std::unique_ptr<CsvSpectraReader> csv_;
   std::unique_ptr<Progress> progress_;
   std::size_t width_ = 0;  // columns per row
+  std::size_t lines_taken_ = 0;
+  std::size_t line_bytes_taken_ = 0;
   // CGATS, read whole.
   std::unique_ptr<SpectraTable> table_;
   std::size_t taken_ = 0;  // rows of the table taken
