@@ -98,7 +98,7 @@ struct BlockResults {
   // per spectrum.
   bool deltas = false;
   std::size_t differences = 0;  // per spectrum
-  const std::vector<const std::string*>* reference = nullptr;
+  const std::vector<std::string_view>* reference = nullptr;
   std::vector<Single> dlab;  // 3 per spectrum
   std::vector<Single> de;    // `differences` per spectrum
   std::size_t count() const { return samples->count; }
@@ -114,7 +114,7 @@ void for_each_cell(const BlockResults& r, std::size_t i, Cell number, Text text)
     number(r.chroma_hue[2 * i + 1]);
   }
   if (!r.deltas) return;
-  text(*(*r.reference)[i]);
+  text((*r.reference)[i]);
   for (std::size_t j = 0; j < 3; ++j) number(r.dlab[3 * i + j]);
   for (std::size_t j = 0; j < r.differences; ++j) number(r.de[r.differences * i + j]);
 }
@@ -211,7 +211,7 @@ class CsvWriter : public ResultWriter {
             text += ',';
             append_number_cell(text, v, false, 3);
           },
-          [&](const std::string& s) {
+          [&](std::string_view s) {
             text += ',';
             text += csv_cell(s);
           });
@@ -272,7 +272,7 @@ class JsonWriter : public ResultWriter {
             if (!s.contains(column.group)) triple = &(s[column.group] = Json::array());
             triple->push_back(single_to_json(v));
           },
-          [&](const std::string& text) { s[columns_[c++].title] = text; });
+          [&](std::string_view text) { s[columns_[c++].title] = std::string(text); });
       text_ += first_ ? "\n    " : ",\n    ";
       first_ = false;
       indented(s, 4);
@@ -341,7 +341,7 @@ class TableWriter : public ResultWriter {
     std::string cell;
     for (std::size_t i = 0; i < r.count(); ++i) {
       std::size_t c = 0;
-      auto put = [&](const std::string& s) {
+      auto put = [&](std::string_view s) {
         widths_[c] = std::max(widths_[c], display_width(s));
         const auto n = static_cast<std::uint32_t>(s.size());
         char size[sizeof n];
@@ -453,7 +453,7 @@ class CgatsWriter : public ResultWriter {
             cells_.emplace_back();
             append_number_cell(cells_.back(), v, false, 3);
           },
-          [](const std::string&) {});
+          [](std::string_view) {});
       append_cgats_set(text_, cells_);
     }
     spool_.append(text_);
@@ -481,10 +481,10 @@ class CgatsWriter : public ResultWriter {
 
 // The references of one block of samples.
 struct PairedReferences {
-  std::vector<const std::string*> label;  // per sample
-  std::vector<std::string> labels;        // one per sample: their own copies
-  std::vector<Single> lab;                // 3 per sample
-  std::size_t next = 0;                   // by name: the reference after the last one found
+  std::vector<std::string_view> label;  // per sample
+  std::vector<std::string> labels;      // one per sample: their own copies
+  std::vector<Single> lab;              // 3 per sample
+  std::size_t next = 0;                 // by name: the reference after the last one found
 };
 
 // The reference spectra of --against: one for every sample; or, when both
@@ -527,15 +527,9 @@ class Reference {
     out.label.resize(n);
     out.lab.resize(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
-      // Both files mostly list the samples in the same order: the reference
-      // after the last one found is tried first.
-      std::size_t k = out.next;
-      if (!single_ &&
-          !(k < names_.size() && samples.named[i] && names_.name(k) == samples.labels[i])) {
-        k = find(samples, i);
-      }
-      out.next = k + 1;
-      out.label[i] = single_ ? &one_.label : &names_.name(k);
+      std::size_t k = 0;
+      if (!single_) out.next = (k = find(samples, i, out.next)) + 1;
+      out.label[i] = single_ ? std::string_view(one_.label) : names_.name(k);
       const std::array<Single, 3>& lab = single_ ? one_.lab : named_lab_[k];
       std::copy_n(lab.begin(), 3, out.lab.begin() + 3 * static_cast<std::ptrdiff_t>(i));
     }
@@ -562,7 +556,7 @@ class Reference {
       ++block_.count;
     }
     convert(block_, out.lab);
-    for (std::size_t i = 0; i < n; ++i) out.label[i] = &out.labels[i];
+    for (std::size_t i = 0; i < n; ++i) out.label[i] = out.labels[i];
     return true;
   }
 
@@ -594,21 +588,42 @@ class Reference {
     (void)calc_xyz_lab_d6510(std::span<const Single>(b.bands.data(), 40 * b.count), xyz, lab);
   }
 
-  // Every reference by its name; rows without a name are left out.
+  // Every reference by its name; rows without a name are left out. Each
+  // thread converts its block and hashes its names; the names go into the
+  // index in the file's order.
   void read_names() {
-    std::array<std::vector<Single>, 2> lab;
-    convert(ahead_, lab[0]);
-    add_names(ahead_, lab[0]);
-    for_each_block(
-        stream_, kBlock, [&](std::size_t t, SpectraBlock& b) { convert(b, lab[t]); },
-        [&](std::size_t t, SpectraBlock& b) { add_names(b, lab[t]); });
+    const std::size_t expected = stream_.expected();
+    names_.reserve(expected);
+    named_lab_.reserve(expected);
+    struct Converted {
+      std::vector<Single> lab;
+      std::vector<std::size_t> hashes;
+    };
+    std::array<Converted, 2> converted;
+    auto work = [&](std::size_t t, SpectraBlock& b) {
+      convert(b, converted[t].lab);
+      converted[t].hashes.resize(b.count);
+      for (std::size_t i = 0; i < b.count; ++i) {
+        converted[t].hashes[i] = NameIndex::hash_of(b.labels[i]);
+      }
+    };
+    auto then = [&](std::size_t t, SpectraBlock& b) {
+      add_names(b, converted[t].lab, converted[t].hashes);
+    };
+    work(0, ahead_);
+    then(0, ahead_);
+    for_each_block(stream_, kBlock, work, then);
   }
 
-  void add_names(const SpectraBlock& b, const std::vector<Single>& lab) {
+  void add_names(const SpectraBlock& b, const std::vector<Single>& lab,
+                 const std::vector<std::size_t>& hashes) {
+    // The slots a few names ahead are fetched while these are added.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < b.count; ++i) {
+      if (i + kAhead < b.count) names_.prefetch(hashes[i + kAhead]);
       if (!b.named[i]) continue;
       const std::string& name = b.labels[i];
-      if (names_.add(name)) {
+      if (names_.add(name, hashes[i])) {
         named_lab_.push_back({lab[3 * i], lab[3 * i + 1], lab[3 * i + 2]});
       } else {
         bad_input(o_.against + ": two references are named \"" + name +
@@ -618,13 +633,16 @@ class Reference {
     }
   }
 
-  // The number of sample i's reference.
-  std::size_t find(const SpectraBlock& samples, std::size_t i) const {
+  // The number of sample i's reference. Both files mostly list the samples
+  // in the same order, so the reference numbered `likely` (the one after the
+  // last found) is tried first.
+  std::size_t find(const SpectraBlock& samples, std::size_t i, std::size_t likely) const {
     const std::string& label = samples.labels[i];
     if (!samples.named[i]) {
       bad_input(o_.file + " " + label + ": the sample has no name to find its reference by in " +
                 o_.against + " (--pair position pairs samples and references row by row)");
     }
+    if (likely < names_.size() && names_.name(likely) == label) return likely;
     const std::size_t at = names_.find(label);
     if (at == NameIndex::npos) {
       bad_input(o_.file + ": the sample \"" + label + "\" has no reference of its name in " +

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvdata::cli {
@@ -35,12 +36,12 @@ class TextTable {
 };
 
 // Display width of a cell: one per UTF-8 code point.
-std::size_t display_width(const std::string& s);
+std::size_t display_width(std::string_view s);
 
 // Fixed-point text with `decimals` digits after the point ("-0.000" becomes "0.000").
 std::string fixed(double value, int decimals);
 
 // One CSV cell, quoted when it needs to be.
-std::string csv_cell(const std::string& text);
+std::string csv_cell(std::string_view text);
 
 }  // namespace kvdata::cli
