@@ -7,8 +7,9 @@
 # 100,000 cells, a CGATS file past the size read whole and one of 15 million
 # sets just under it, a 2 GiB sparse file named as a user stream, a user
 # stream followed by 2 GB of zeros (read no further than the user's own
-# bytes), and a 60 MB CSV file read whole with too little memory to hold it
-# (the message must name the file).
+# bytes), a 60 MB CSV file read whole with too little memory to hold it, and
+# 6 million references to index by name on two threads with too little
+# memory for them (the messages must name the file).
 #
 #   scripts/hostile-input.sh [KVDATA]     # default build/dev/bin/kvdata; exit 1 on a breach
 set -euo pipefail
@@ -29,6 +30,10 @@ with open("kind-500k.json", "w") as f:
     f.write('{"kind": "' + "k" * 500_000 + '"}')
 with open("many.csv", "w") as f:
     f.write("SAMPLE_NAME,360\n" + "a,1\n" * 15_000_000)
+with open("names.csv", "w") as f:
+    f.write("SAMPLE_NAME,360\n" + "".join(f"n{i:09d},1\n" for i in range(6_000_000)))
+with open("one.csv", "w") as f:
+    f.write("SAMPLE_NAME,360\nn000000001,1\n")
 with open("line.csv", "w") as f:
     f.write("SAMPLE_NAME,360\n" + "1," * 100_000_000 + "\n")
 with open("bytes.csv", "w") as f:
@@ -78,4 +83,6 @@ case_ "user stream + 2 GB (decode)" "not a user stream as a whole (2097152000 by
   "$kvdata" decode user user-2g.kvs
 case_ "out of memory names the file" "many.csv: reading the .*: out of memory" \
   bash -c "ulimit -v 100000 && exec \"$kvdata\" spread many.csv many.csv"
+case_ "out of memory on a thread" "names.csv: reading the .*: out of memory" \
+  bash -c "ulimit -v 300000 && exec \"$kvdata\" colour one.csv --against names.csv --extend"
 exit $status

@@ -592,6 +592,7 @@ class Reference {
   // thread converts its block and hashes its names; the names go into the
   // index in the file's order.
   void read_names() {
+    const Activity reading(o_.against + ": reading the references by name");
     const std::size_t expected = stream_.expected();
     names_.reserve(expected);
     named_lab_.reserve(expected);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "support/errors.hpp"
+
 namespace kvdata::cli {
 
 void for_each_block(SpectraStream& in, std::size_t max, const BlockStep& work,
@@ -16,8 +18,13 @@ void for_each_block(SpectraStream& in, std::size_t max, const BlockStep& work,
   std::size_t turn = 0;   // the block whose `then` is next
   bool ended = false;     // the file has ended, or a block failed
   std::exception_ptr error;
+  // Running out of memory on either thread names the file: the error is
+  // raised again here, within the same activity.
+  const std::string doing = in.file() + ": reading the spectra";
+  const Activity reading(doing);
 
   auto thread = [&](std::size_t t) {
+    const Activity reading_here(doing);
     SpectraChunk chunk;
     SpectraBlock block;
     for (;;) {
