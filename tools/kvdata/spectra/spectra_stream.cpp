@@ -155,7 +155,7 @@ bool SpectraStream::take(SpectraChunk& chunk, std::size_t max) {
 
 void SpectraStream::parse_lines(SpectraChunk& chunk) const {
   if (chunk.text.empty()) return;
-  csv_->parse_lines({std::string_view(chunk.text).substr(0, chunk.lines), chunk.first_line, 0},
+  csv_->parse_lines({std::string_view(chunk.text).substr(0, chunk.lines), chunk.first_line},
                     chunk.parsed);
   chunk.text.clear();
   chunk.lines = 0;
