@@ -27,6 +27,18 @@ Bytes block(bool (Streams::*fn)(const eStreamDirection&, ByteArray&, Long&, R&),
   return testing::contents(s);
 }
 
+// Records written from Position 0 into an array without room: it grows to
+// end exactly at the last value.
+template <class... R>
+Bytes grown(bool (Streams::*fn)(const eStreamDirection&, ByteArray&, Long&, R&...), R... r) {
+  ByteArray s(0, -1);
+  Long p = 0;
+  EXPECT_TRUE((Streams::instance().*fn)(eStreamDirection::ToStream, s, p, r...));
+  EXPECT_EQ(p, static_cast<Long>(s.size()));
+  EXPECT_EQ(s.lbound(), 0);
+  return testing::contents(s);
+}
+
 std::shared_ptr<KVTolerance> tolerance(Long id, const String& name) {
   auto tol = KVTolerance::create();
   tol->ID(id);
@@ -111,6 +123,28 @@ const struct {
      }},
     {"organization block",
      [] { return block(&Streams::Stream_Organization, testing::organization(), 133); }},
+    {"sc pair", [] { return grown(&Streams::Stream_SCPair, testing::sc_pair(3)); }},
+    // Tiles 0 to 12 travel as 13, one after another.
+    {"tile set record",
+     [] {
+       return grown(&Streams::Stream_TileSetCalibration, testing::tile_set(0, 12),
+                    testing::calibration(0, 12));
+     }},
+    {"profile record", [] { return grown(&Streams::Stream_Profile, testing::profile()); }},
+    {"test run record",
+     [] { return grown(&Streams::Stream_TestRun, testing::full_test_run(false)); }},
+    {"test run record, two series",
+     [] { return grown(&Streams::Stream_TestRun, testing::full_test_run(true)); }},
+    {"test run",
+     [] {
+       tTestRun1 record;
+       record.ISN = u"SN1";
+       record.UserNumber = 7;
+       auto run = KVTestRun::create();
+       run->v1TestRun(record);
+       run->LightLevelData(u"L1");
+       return encoding(*run);
+     }},
 };
 
 TEST(ObjectImages, EachSectionIsWhatItsBuilderWrites) {

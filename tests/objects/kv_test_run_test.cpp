@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
-#include <limits>
 #include <memory>
 
 #include "kvdata/kvdata.hpp"
@@ -13,11 +11,6 @@ namespace kvdata {
 namespace {
 
 using testing::Bytes;
-using testing::contents;
-using testing::prefix;
-using testing::Wire;
-
-constexpr Long kLongMax = std::numeric_limits<Long>::max();
 
 const Bytes kStamp14 = {0x33, 0x33, 0xB3, 0x3F};
 
@@ -26,31 +19,6 @@ std::shared_ptr<KVTestRun> run_with(const tTestRun1& record, const String& light
   run->v1TestRun(record);
   run->LightLevelData(light_level_data);
   return run;
-}
-
-TEST(KVTestRun, StreamStartsWithTheVersionAndEndsWithTheLightLevelData) {
-  tTestRun1 record;
-  record.ISN = u"SN1";
-  record.UserNumber = 7;
-  auto run = run_with(record, u"L1");
-
-  // The record as its own stream writes it (its layout: test_run_stream_test.cpp).
-  ByteArray record_stream(0, -1);
-  Long end = 0;
-  ASSERT_TRUE(
-      Streams::instance().Stream_TestRun(eStreamDirection::ToStream, record_stream, end, record));
-  Wire w;
-  w.raw({0x33, 0x33, 0xB3, 0x3F});
-  w.bytes.insert(w.bytes.end(), record_stream.begin(), record_stream.end());
-  w.raw({0x02, 0x00, 0x00, 0x00, 'L', '1'});
-  ASSERT_EQ(w.bytes.size(), 524u);
-
-  ByteArray stream;  // never given bounds: the writer creates it from index 0
-  Long pos = 0;
-  EXPECT_TRUE(run->StreamOut(stream, pos));
-  EXPECT_EQ(pos, 524);
-  EXPECT_EQ(prefix(contents(stream), 524), w.bytes);
-  EXPECT_EQ(run->StreamLen(), 524);
 }
 
 TEST(KVTestRun, RecordThatCannotBeWrittenCarriesNoLightLevelData) {
