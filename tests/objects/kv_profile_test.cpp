@@ -35,24 +35,6 @@ void patch(Bytes& bytes, std::size_t offset, std::initializer_list<int> values) 
   for (int v : values) bytes.at(offset++) = static_cast<Byte>(v);
 }
 
-// Distinct, exactly representable values for every table entry.
-Single table_value(int table, Long sc, Long band) {
-  return static_cast<Single>(table * 1000 + sc * 100 + band) + 0.5f;
-}
-
-void fill(KVProfile& p, int base) {
-  for (Long k = 0; k <= 1; ++k) {
-    const auto sc = static_cast<eSC>(k);
-    for (Long band = 1; band <= 40; ++band) {
-      p.WhiteCorrection(sc, band, table_value(base + 1, k, band));
-      p.WaveCorrection(sc, band, table_value(base + 2, k, band));
-      p.LinearCorrection(sc, band, table_value(base + 3, k, band));
-      p.DarkCorrection(sc, band, table_value(base + 4, k, band));
-      p.BandWidthCorrection(sc, band, table_value(base + 5, k, band));
-    }
-  }
-}
-
 // The profile whose stream the reading tests decode: ISN "SN-7" puts the
 // record's date at 24, Validated at 32, the type name at 33..52, the tables
 // at 53..1332 and the band-width values at 1333..1652.
@@ -64,7 +46,7 @@ std::shared_ptr<KVProfile> source_profile() {
   p->StartWL(380);
   p->EndWl(730);
   p->Interval(10);
-  fill(*p, 0);
+  testing::fill_profile(*p, 0);
   return p;
 }
 
@@ -122,7 +104,7 @@ TEST(KVProfile, CorrectionIndicesOutsideTheTablesRaiseError9AndChangeNothing) {
   EXPECT_EQ(error_number([&] { p->BandWidthCorrection(sc2, 40); }), kSubscriptOutOfRange);
   EXPECT_EQ(error_number([&] { p->DarkCorrection(sc2, 40, 1.0f); }), kSubscriptOutOfRange);
   EXPECT_EQ(encoding(*p), before);
-  EXPECT_EQ(p->LinearCorrection(kSCI, 40), table_value(3, 1, 40));
+  EXPECT_EQ(p->LinearCorrection(kSCI, 40), testing::profile_value(3, 1, 40));
 }
 
 }  // namespace

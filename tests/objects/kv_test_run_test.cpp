@@ -12,19 +12,12 @@ namespace {
 
 using testing::Bytes;
 
-const Bytes kStamp14 = {0x33, 0x33, 0xB3, 0x3F};
-
-std::shared_ptr<KVTestRun> run_with(const tTestRun1& record, const String& light_level_data) {
-  auto run = KVTestRun::create();
-  run->v1TestRun(record);
-  run->LightLevelData(light_level_data);
-  return run;
-}
-
 TEST(KVTestRun, RecordThatCannotBeWrittenCarriesNoLightLevelData) {
   tTestRun1 record;
   record.IIA.Measurements(1).Tiles.redim(40000, 40000);  // outside the 16-bit tile index
-  auto run = run_with(record, u"light");
+  auto run = KVTestRun::create();
+  run->v1TestRun(record);
+  run->LightLevelData(u"light");
 
   ByteArray stream(0, 99);
   for (Byte& b : stream) b = 0xAA;
@@ -32,7 +25,7 @@ TEST(KVTestRun, RecordThatCannotBeWrittenCarriesNoLightLevelData) {
   EXPECT_FALSE(run->StreamOut(stream, pos));
   EXPECT_EQ(pos, 14);  // the version only
   EXPECT_EQ(stream.ubound(), 14);
-  EXPECT_EQ(testing::slice(stream, 10, 4), kStamp14);
+  EXPECT_EQ(testing::slice(stream, 10, 4), (Bytes{0x33, 0x33, 0xB3, 0x3F}));  // stamp 1.4
   EXPECT_EQ(stream(9), 0xAA);
   EXPECT_EQ(stream(14), 0xAA);  // the spare byte is never written
   EXPECT_EQ(run->StreamLen(), 4);
