@@ -136,17 +136,5 @@ TEST(KVCalibration, CalibrationErrors) {
   EXPECT_EQ(after.Tiles(13), filled_record().Tiles(13));
 }
 
-TEST(KVCalibration, TilesKeepTheirCalibrationAlive) {
-  auto cal = KVCalibration::create();
-  std::weak_ptr<KVCalibration> watch = cal;
-  auto tile = cal->Tiles(7);
-  cal.reset();
-  ASSERT_FALSE(watch.expired());
-  tile->SCWL(eSC::SCI, 10, 12.5);
-  EXPECT_EQ(watch.lock()->v1Calibration().Tiles(7).Spectrum(eSC::SCI).Data(10), 12.5f);
-  tile.reset();
-  EXPECT_TRUE(watch.expired());
-}
-
 }  // namespace
 }  // namespace kvdata

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "kvdata/objects/kv_calibration.hpp"
 #include "kvdata/objects/kv_tile.hpp"
 #include "support/error_number.hpp"
 #include "support/streams.hpp"
@@ -232,16 +233,24 @@ TEST(KVTileSet, StreamOutWithoutTilesStopsAfterTheTsn) {
   EXPECT_EQ(slice(bytes, 2, 6), (Bytes{0x02, 0x00, 0x00, 0x00, 0x41, 0x42}));
 }
 
-TEST(KVTileSet, TilesKeepTheirSetAlive) {
+// A tile handed out keeps its set or calibration alive, and writes back into it.
+TEST(KVTileSet, TilesKeepTheirSetOrCalibrationAlive) {
   auto set = KVTileSet::create();
-  std::weak_ptr<KVTileSet> watch = set;
+  auto cal = KVCalibration::create();
+  std::weak_ptr<KVTileSet> watch_set = set;
+  std::weak_ptr<KVCalibration> watch_cal = cal;
   auto tile = set->Tiles(4);
+  auto cal_tile = cal->Tiles(7);
   set.reset();
-  ASSERT_FALSE(watch.expired());
+  cal.reset();
+  ASSERT_FALSE(watch_set.expired() || watch_cal.expired());
   tile->ColorRGB(0x123456);
-  EXPECT_EQ(watch.lock()->v1TileSet().Tiles(4).ColorRGB, 0x123456);
+  cal_tile->SCWL(eSC::SCI, 10, 12.5);
+  EXPECT_EQ(watch_set.lock()->v1TileSet().Tiles(4).ColorRGB, 0x123456);
+  EXPECT_EQ(watch_cal.lock()->v1Calibration().Tiles(7).Spectrum(eSC::SCI).Data(10), 12.5f);
   tile.reset();
-  EXPECT_TRUE(watch.expired());
+  cal_tile.reset();
+  EXPECT_TRUE(watch_set.expired() && watch_cal.expired());
 }
 
 TEST(KVTile, BandsOutsideOneToFortyAreSilent) {

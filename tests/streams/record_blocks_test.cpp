@@ -12,15 +12,12 @@ namespace {
 using testing::contents;
 using testing::LogCapture;
 using testing::organization;
+using testing::streams;
 using testing::user;
 using Bytes = std::vector<Byte>;
 
 constexpr auto kTo = eStreamDirection::ToStream;
 constexpr auto kFrom = eStreamDirection::FromStream;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 TEST(RecordBlocks, UserIsTheFirst261BytesOfItsFlatImage) {
   tUser u = user();

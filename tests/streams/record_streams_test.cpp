@@ -15,15 +15,12 @@ using testing::LogCapture;
 using testing::profile;
 using testing::sc_pair;
 using testing::stream_of;
+using testing::streams;
 using testing::tile_set;
 using Bytes = std::vector<Byte>;
 
 constexpr auto kTo = eStreamDirection::ToStream;
 constexpr auto kFrom = eStreamDirection::FromStream;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 TEST(Streams, AnyOtherDirectionDoesNothing) {
   LogCapture log;

@@ -8,6 +8,10 @@
 
 namespace kvdata::testing {
 
+inline Streams& streams() {
+  return Streams::instance();
+}
+
 // A spectrum whose 40 values are distinct and exact: base + band / 4.
 inline tSpectrum spectrum(float base) {
   tSpectrum s;

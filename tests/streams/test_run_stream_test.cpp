@@ -10,13 +10,10 @@ namespace {
 using testing::full_test_run;
 using testing::LogCapture;
 using testing::stream_of;
+using testing::streams;
 
 constexpr auto kTo = eStreamDirection::ToStream;
 constexpr auto kFrom = eStreamDirection::FromStream;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 // One or two series (the images: images_test.cpp); a record read replaces
 // the old one as a whole (the rest: tests/data/cut-streams.txt).
