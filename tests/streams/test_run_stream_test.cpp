@@ -42,7 +42,10 @@ TEST(TestRunStream, WriterRefusesSeriesBeyondTheSixteenBitCounter) {
   EXPECT_FALSE(streams().Stream_TestRun(kTo, stream, pos, tr));
   EXPECT_EQ(stream.ubound(), -1);  // refused before the first byte
   EXPECT_EQ(pos, 0);
+  tr.IIA.Measurements(2).Tiles.redim(32767, 32767);  // the last index an Integer holds
+  EXPECT_TRUE(streams().Stream_TestRun(kTo, stream, pos, tr));
   // The second series is not checked when only one travels.
+  tr.IIA.Measurements(2).Tiles.redim(40000, 40001);
   tr.IIA.Has2Measurement = false;
   EXPECT_TRUE(streams().Stream_TestRun(kTo, stream, pos, tr));
   ByteArray none;
