@@ -18,21 +18,12 @@ namespace {
 using testing::Bytes;
 using testing::encoding;
 
-// A record block written into an array of exactly its size.
-template <class R>
-Bytes block(bool (Streams::*fn)(const eStreamDirection&, ByteArray&, Long&, R&), R r, Long room) {
-  ByteArray s(0, room - 1);
-  Long p = 0;
-  EXPECT_TRUE((Streams::instance().*fn)(eStreamDirection::ToStream, s, p, r));
-  EXPECT_EQ(p, room);
-  return testing::contents(s);
-}
-
-// Records written from Position 0 into an array without room: it grows to
-// end exactly at the last value.
+// Records written from Position 0 into an array of `room` bytes (blocks:
+// exactly their size; others: none, and it grows to end at the last value).
 template <class... R>
-Bytes grown(bool (Streams::*fn)(const eStreamDirection&, ByteArray&, Long&, R&...), R... r) {
-  ByteArray s(0, -1);
+Bytes written(Long room, bool (Streams::*fn)(const eStreamDirection&, ByteArray&, Long&, R&...),
+              R... r) {
+  ByteArray s(0, room - 1);
   Long p = 0;
   EXPECT_TRUE((Streams::instance().*fn)(eStreamDirection::ToStream, s, p, r...));
   EXPECT_EQ(p, static_cast<Long>(s.size()));
@@ -46,25 +37,25 @@ const struct {
 } kImages[] = {
     // Texts longer than their field are cut, shorter ones padded; Disabled
     // is not in the block.
-    {"user block", [] { return block(&Streams::Stream_User, testing::user(), 261); }},
+    {"user block", [] { return written(261, &Streams::Stream_User, testing::user()); }},
     {"station",
      [] {
-       return block(&Streams::Stream_Station, tStation{u"{0A1B}", u"Lab 2", u""}, 23);
+       return written(23, &Streams::Stream_Station, tStation{u"{0A1B}", u"Lab 2", u""});
      }},
     {"organization block",
-     [] { return block(&Streams::Stream_Organization, testing::organization(), 133); }},
-    {"sc pair", [] { return grown(&Streams::Stream_SCPair, testing::sc_pair(3)); }},
+     [] { return written(133, &Streams::Stream_Organization, testing::organization()); }},
+    {"sc pair", [] { return written(0, &Streams::Stream_SCPair, testing::sc_pair(3)); }},
     // Tiles 0 to 12 travel as 13, one after another.
     {"tile set record",
      [] {
-       return grown(&Streams::Stream_TileSetCalibration, testing::tile_set(0, 12),
-                    testing::calibration(0, 12));
+       return written(0, &Streams::Stream_TileSetCalibration, testing::tile_set(0, 12),
+                      testing::calibration(0, 12));
      }},
-    {"profile record", [] { return grown(&Streams::Stream_Profile, testing::profile()); }},
+    {"profile record", [] { return written(0, &Streams::Stream_Profile, testing::profile()); }},
     {"test run record",
-     [] { return grown(&Streams::Stream_TestRun, testing::full_test_run(false)); }},
+     [] { return written(0, &Streams::Stream_TestRun, testing::full_test_run(false)); }},
     {"test run record, two series",
-     [] { return grown(&Streams::Stream_TestRun, testing::full_test_run(true)); }},
+     [] { return written(0, &Streams::Stream_TestRun, testing::full_test_run(true)); }},
     {"test run",
      [] {
        tTestRun1 record;

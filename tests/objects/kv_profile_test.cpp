@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <limits>
 #include <memory>
 
 #include "kvdata/kvdata.hpp"
@@ -22,14 +21,8 @@ using testing::prefix;
 using testing::stream_of;
 using testing::Wire;
 
-constexpr Long kLongMax = std::numeric_limits<Long>::max();
 constexpr eSC kSCE = eSC::SCE;
 constexpr eSC kSCI = eSC::SCI;
-
-// The stream of a new profile.
-Bytes new_profile_stream() {
-  return ImageFromData("new profile");
-}
 
 void patch(Bytes& bytes, std::size_t offset, std::initializer_list<int> values) {
   for (int v : values) bytes.at(offset++) = static_cast<Byte>(v);
@@ -59,7 +52,7 @@ TEST(KVProfile, CorrectionsLandAtTheirPlacesAndComeBack) {
   p->BandWidthCorrection(kSCI, 1, 3.0f);    // 160 bytes further on
   p->BandWidthCorrection(kSCI, 40, -4.0f);  // the last four bytes
 
-  Bytes expected = new_profile_stream();
+  Bytes expected = ImageFromData("new profile");
   patch(expected, 1313, {0x00, 0x00, 0x20, 0x40});
   patch(expected, 53, {0x00, 0x00, 0x80, 0xBF});
   patch(expected, 61, {0x00, 0x00, 0x80, 0x3E});

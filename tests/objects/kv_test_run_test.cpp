@@ -2,15 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "kvdata/kvdata.hpp"
 #include "support/streams.hpp"
 
 namespace kvdata {
 namespace {
-
-using testing::Bytes;
 
 TEST(KVTestRun, RecordThatCannotBeWrittenCarriesNoLightLevelData) {
   tTestRun1 record;
@@ -25,7 +21,7 @@ TEST(KVTestRun, RecordThatCannotBeWrittenCarriesNoLightLevelData) {
   EXPECT_FALSE(run->StreamOut(stream, pos));
   EXPECT_EQ(pos, 14);  // the version only
   EXPECT_EQ(stream.ubound(), 14);
-  EXPECT_EQ(testing::slice(stream, 10, 4), (Bytes{0x33, 0x33, 0xB3, 0x3F}));  // stamp 1.4
+  EXPECT_EQ(testing::slice(stream, 10, 4), (testing::Bytes{0x33, 0x33, 0xB3, 0x3F}));  // stamp 1.4
   EXPECT_EQ(stream(9), 0xAA);
   EXPECT_EQ(stream(14), 0xAA);  // the spare byte is never written
   EXPECT_EQ(run->StreamLen(), 4);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "objects/sample_objects.hpp"
-#include "support/streams.hpp"
 
 namespace kvdata {
 namespace {
@@ -15,8 +14,6 @@ namespace {
 std::shared_ptr<KVUser> sample() {
   return query<KVUser>(testing::sample_object("user"));
 }
-
-using kvdata::testing::LogCapture;
 
 // Texts read back without their padding (the image: images_test.cpp).
 TEST(KVUser, StreamedTextsComeBackTrimmed) {
