@@ -31,19 +31,19 @@ Long number(const std::string& w) {
 }
 
 // A stream as the table writes it, and a stream written that way.
-ByteArray stream_from(const std::string& spec) {
-  if (spec == "none") return {};
-  const std::size_t colon = spec.find(':'), dots = spec.find("..");
-  std::istringstream hex(colon == std::string::npos ? "" : spec.substr(colon + 1));
+ByteArray stream_from(const std::string& text) {
+  if (text == "none") return {};
+  const std::size_t colon = text.find(':'), dots = text.find("..");
+  std::istringstream hex(colon == std::string::npos ? "" : text.substr(colon + 1));
   Bytes bytes;
   for (std::string h; hex >> h;) bytes.push_back(static_cast<Byte>(std::stoi(h, nullptr, 16)));
-  const Long lower = number(spec.substr(0, std::min(colon, dots)));
+  const Long lower = number(text.substr(0, std::min(colon, dots)));
   ByteArray s(lower, dots == std::string::npos ? lower + static_cast<Long>(bytes.size()) - 1
-                                               : number(spec.substr(dots + 2, colon - dots - 2)));
+                                               : number(text.substr(dots + 2, colon - dots - 2)));
   std::copy(bytes.begin(), bytes.end(), s.begin());
   return s;
 }
-std::string spec_of(const ByteArray& s) {
+std::string shown(const ByteArray& s) {
   if (!s.has_bounds()) return "none";
   std::string out = std::to_string(s.lbound()) + ".." + std::to_string(s.ubound()) + ":";
   for (const Byte b : s) out += " " + std::to_string(b);
@@ -125,13 +125,13 @@ TEST(FieldCodec, EachCallGivesWhatTheTableLists) {
     const std::string name = cells[0].substr(0, blank);
     if (cells[1] != "same") stream = stream_from(cells[1]);
     if (cells[2] != "same") pos = number(cells[2]);
-    const std::string before = spec_of(stream);
+    const std::string before = shown(stream);
     log.entries.clear();
     ASSERT_EQ(calls.count(name), 1u);
     const std::string value = calls.at(name).run(stream, pos, cells[0].substr(blank + 1));
     EXPECT_EQ(pos, number(cells[3]));
     EXPECT_EQ(value, calls.at(name).show(cells[4]));
-    EXPECT_EQ(spec_of(stream), cells[5] == "=" ? before : spec_of(stream_from(cells[5])));
+    EXPECT_EQ(shown(stream), cells[5] == "=" ? before : shown(stream_from(cells[5])));
     std::string entry = cells[6];
     for (std::size_t at; (at = entry.find("\\r\\n")) != std::string::npos;)
       entry.replace(at, 4, "\r\n");
