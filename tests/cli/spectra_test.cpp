@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <utility>
 
 #include "command_runner.hpp"
 #include "spectra/bands.hpp"

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "command_runner.hpp"
 #include "spectra/cgats_reader.hpp"

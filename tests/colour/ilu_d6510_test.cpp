@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <memory>
 
 #include "kvdata/automation/create_object.hpp"
 #include "kvdata/automation/error.hpp"

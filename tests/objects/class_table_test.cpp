@@ -5,6 +5,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "kvdata/kvdata.hpp"
 #include "support/error_number.hpp"
@@ -34,11 +35,6 @@ const Creatable kCreatable[] = {
     {u"KVData.KVTestRunSpreadTestData", typeid(KVTestRunSpreadTestData)},
     {u"KVData.Streams", typeid(Streams)},
 };
-
-void ExpectCannotCreate(std::u16string_view progid) {
-  EXPECT_EQ(testing::error_number([&] { (void)CreateObject(progid); }), kCannotCreateObject)
-      << to_utf8(progid);
-}
 
 // The listed names are exactly these, each giving a new object of its own
 // class, whatever the letter case.
@@ -144,18 +140,20 @@ TEST(ClassTable, TestRunTilesDECalculatesNothingAndKeepsItsArguments) {
 }
 
 TEST(ClassTable, InterfacesFacadesAndOtherNamesCannotBeCreated) {
+  std::vector<String> refused = {u"DBManager",         u"KVData.",           u"",
+                                 u"KVData.DBManager ", u" KVData.DBManager", u"KVData..DBManager",
+                                 u"KVDataDBManager",   u"Other.DBManager",   u"KVData.KVTolSets"};
   for (std::u16string_view name :
        {u"IKVObj",         u"IKVStream",  u"IKVDBObject",  u"IKVSecurity",   u"IKVObjCreator",
         u"IKVTolerance",   u"IKVTolSet",  u"IKVTile",      u"IKVCalTile",    u"IKVTileSet",
         u"IKVCalibration", u"IKVProfile", u"IIlluminant",  u"Organizations", u"Stations",
         u"USers",          u"ServerDB",   u"CalStandards", u"TestRun1",      u"TestRun1Iterator",
         u"Profiles",       u"_Streams"}) {
-    ExpectCannotCreate(String(u"KVData.") + String(name));
+    refused.push_back(u"KVData." + String(name));
   }
-  for (std::u16string_view progid :
-       {u"DBManager", u"KVData.", u"", u"KVData.DBManager ", u" KVData.DBManager",
-        u"KVData..DBManager", u"KVDataDBManager", u"Other.DBManager", u"KVData.KVTolSets"}) {
-    ExpectCannotCreate(progid);
+  for (const String& progid : refused) {
+    EXPECT_EQ(testing::error_number([&] { (void)CreateObject(progid); }), kCannotCreateObject)
+        << to_utf8(progid);
   }
 }
 

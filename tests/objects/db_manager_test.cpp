@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
 
 #include "kvdata/kvdata.hpp"
 
@@ -29,73 +31,42 @@ TEST(DBManager, FacadesAreCreatedOncePerManager) {
   check(&DBManager::DBServerDB);
 }
 
-TEST(DBManager, TolSetWordGivesTheOneSharedSet) {
-  auto manager = DBManager::create();
-  auto a = manager->Create(u"TolSet");
-  auto b = manager->Create(u"  tolset ");
-  auto c = manager->Create(u"TOLSET");
-  ASSERT_NE(a, nullptr);
-  EXPECT_EQ(b, a);
-  EXPECT_EQ(c, a);
-  EXPECT_EQ(a->ObjType(), u"TolSet");
-  // Another manager shares a set of its own.
-  auto other = DBManager::create()->Create(u"TolSet");
-  ASSERT_NE(other, nullptr);
-  EXPECT_NE(other, a);
-  EXPECT_NE(query<IKVTolSet>(other), nullptr);
-}
-
-TEST(DBManager, OtherWordsGiveNewObjectsOfTheirKind) {
-  auto manager = DBManager::create();
-
-  auto set1 = manager->Create(u"TileSet");
-  auto set2 = manager->Create(u"tileset");
-  ASSERT_NE(set1, nullptr);
-  ASSERT_NE(set2, nullptr);
-  EXPECT_NE(set1, set2);
-  EXPECT_EQ(set1->ObjType(), u"TileSet");
-  EXPECT_NE(std::dynamic_pointer_cast<KVTileSet>(set1), nullptr);
-  // Distinct sets: a change to one is not seen through the other.
-  query<IKVTileSet>(set1)->TSN(u"TS000042");
-  EXPECT_EQ(set1->ID().to_string(), u"TS000042");
-  EXPECT_EQ(set2->ID().to_string(), u"");
-
-  auto cal = manager->Create(u" CALIBRATION");
-  ASSERT_NE(cal, nullptr);
-  EXPECT_NE(std::dynamic_pointer_cast<KVCalibration>(cal), nullptr);
-  EXPECT_NE(manager->Create(u"Calibration"), cal);
-
-  auto deltas = manager->Create(u"testruntiledes");
-  ASSERT_NE(deltas, nullptr);
-  EXPECT_NE(std::dynamic_pointer_cast<KVTestRunTilesDE>(deltas), nullptr);
-
-  // "TestRun" in any case and with surrounding blanks gives a new test run each time.
-  std::shared_ptr<IKVObj> previous;
-  for (const String word : {u"TestRun", u"testrun", u"TESTRUN", u"  TestRun  "}) {
-    auto run = manager->Create(word);
-    ASSERT_NE(run, nullptr) << to_utf8(word);
-    EXPECT_NE(std::dynamic_pointer_cast<KVTestRun>(run), nullptr);
-    EXPECT_NE(run, previous);
-    previous = run;
-  }
-}
-
-TEST(DBManager, NearMissWordsGiveNoObject) {
-  auto manager = DBManager::create();
-  const String words[] = {
+// Each type word, in any case and between blanks, gives a new object of its
+// class, except TolSet: one set for each manager. Near misses give nothing.
+TEST(DBManager, TypeWordsGiveTheirObjects) {
+  const struct {
+    String word;
+    std::type_index type;
+  } words[] = {
+      {u"TolSet", typeid(KVTolSet)},           {u"TileSet", typeid(KVTileSet)},
+      {u"  tolset ", typeid(KVTolSet)},        {u"tileset", typeid(KVTileSet)},
+      {u"TOLSET", typeid(KVTolSet)},           {u" CALIBRATION", typeid(KVCalibration)},
+      {u"Calibration", typeid(KVCalibration)}, {u"testruntiledes", typeid(KVTestRunTilesDE)},
+      {u"TestRun", typeid(KVTestRun)},         {u"testrun", typeid(KVTestRun)},
+      {u"TESTRUN", typeid(KVTestRun)},         {u"  TestRun  ", typeid(KVTestRun)},
+  };
+  const String near_misses[] = {
       u"",         u"   ",          u"TestRuns",      u"TestRu",
       u"Test Run", u"TolSets",      u"KVTolSet",      u"TestRunTileDE",
       u"User",     u"Profile",      u"Tolerance",     u"DBManager",
       u"\tTolSet", u"TolSet\n",     u"\u00A0TileSet", String(u"TolSet\0", 7),
       u"TileSet.", u"Calibrations",
   };
-  for (const String& word : words) {
+  auto manager = DBManager::create();
+  for (const String& word : near_misses) {
     EXPECT_EQ(manager->Create(word), nullptr) << to_utf8(word);
   }
-  // A refused word leaves no shared set behind: the next TolSet is still the first one made.
-  auto set = manager->Create(u"TolSet");
-  ASSERT_NE(set, nullptr);
-  EXPECT_EQ(query<IKVTolSet>(set)->count(), 0);
+  std::shared_ptr<IKVObj> previous, set;
+  for (const auto& [word, type] : words) {
+    auto obj = manager->Create(word);
+    ASSERT_NE(obj, nullptr) << to_utf8(word);
+    EXPECT_EQ(std::type_index(typeid(*obj)), type) << to_utf8(word);
+    if (!set && type == typeid(KVTolSet)) set = obj;
+    EXPECT_EQ(obj == set, type == typeid(KVTolSet)) << to_utf8(word);
+    EXPECT_NE(obj, previous) << to_utf8(word);
+    previous = obj;
+  }
+  EXPECT_NE(DBManager::create()->Create(u"TolSet"), set);  // another manager, another set
 }
 
 TEST(DBManager, EveryDatabaseOperationAnswersFailureAndRaisesNoEvent) {

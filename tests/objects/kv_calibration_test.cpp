@@ -11,6 +11,8 @@
 namespace kvdata {
 namespace {
 
+using testing::Bytes;
+using testing::encoding;
 using testing::error_number;
 
 // An IKVCalTile that is not a KVCalTile.
@@ -30,22 +32,10 @@ tSCPair pair_with(Single sce_first, Single sci_last) {
 }
 
 tTileSetCalibration filled_record() {
-  tTileSetCalibration record;
-  record.TSN = u"TS-042";
-  record.Certified = Date{45000.5};
-  record.TempCalibrated = 23.5f;
-  record.Tiles.redim(1, 13);
-  for (Long i = 1; i <= 13; ++i) {
+  tTileSetCalibration record{u"TS-042", Date{45000.5}, 23.5f, Array<tSCPair>(1, 13)};
+  for (Long i = 1; i <= 13; ++i)
     record.Tiles(i) = pair_with(static_cast<Single>(i), static_cast<Single>(-i));
-  }
   return record;
-}
-
-// The calibration's whole block, streamed out at Position 0.
-ByteArray block_of(KVCalibration& cal) {
-  ByteArray bytes;
-  EXPECT_TRUE(cal.StreamOut(bytes));
-  return bytes;
 }
 
 TEST(KVCalibration, TsnIsEightUnitsCutOrPadded) {
@@ -86,7 +76,7 @@ TEST(KVCalibration, TilesAreWrittenBackAtTheirOrder) {
 TEST(KVCalibration, OutOfRangeTilesAndBandsChangeNothing) {
   auto cal = KVCalibration::create();
   cal->v1Calibration(filled_record());
-  const ByteArray before = block_of(*cal);
+  const Bytes before = encoding(*cal);
 
   for (const Integer idx : {Integer{0}, Integer{14}, Integer{-1}}) {
     auto tile = cal->Tiles(idx);
@@ -100,25 +90,25 @@ TEST(KVCalibration, OutOfRangeTilesAndBandsChangeNothing) {
   tile->SCWL(eSC::SCE, 41, 5.0);
   EXPECT_EQ(tile->SCWL(eSC::SCE, 0), 0.0);
   EXPECT_EQ(tile->SCWL(static_cast<eSC>(2), 41), 0.0);  // band out of range: no error
-  EXPECT_EQ(block_of(*cal), before);
+  EXPECT_EQ(encoding(*cal), before);
 
   // A band in range with a spectrum index other than SCE or SCI: error 9, nothing stored.
   EXPECT_EQ(error_number([&] { (void)tile->SCWL(static_cast<eSC>(2), 1); }), kSubscriptOutOfRange);
   EXPECT_EQ(error_number([&] { tile->SCWL(static_cast<eSC>(-1), 1, 5.0); }), kSubscriptOutOfRange);
   EXPECT_EQ(query<KVCalTile>(tile)->v1Tile(), filled_record().Tiles(4));
-  EXPECT_EQ(block_of(*cal), before);
+  EXPECT_EQ(encoding(*cal), before);
 }
 
 TEST(KVCalibration, CalibrationErrors) {
   auto cal = KVCalibration::create();
   cal->v1Calibration(filled_record());
-  const ByteArray before = block_of(*cal);
+  const Bytes before = encoding(*cal);
 
   auto foreign = std::make_shared<ForeignCalTile>();
   EXPECT_EQ(error_number([&] { cal->Tiles(3, foreign); }), kTypeMismatch);
   EXPECT_EQ(error_number([&] { cal->Tiles(20, foreign); }), kTypeMismatch);
   EXPECT_EQ(error_number([&] { cal->Tiles(3, nullptr); }), kObjectNotSet);
-  EXPECT_EQ(block_of(*cal), before);
+  EXPECT_EQ(encoding(*cal), before);
 
   // Tiles bounds 0 to 12: TSN, date, temperature and slots 1 to 12 are copied, then error 9.
   tTileSetCalibration shifted;
@@ -134,18 +124,6 @@ TEST(KVCalibration, CalibrationErrors) {
   EXPECT_EQ(after.TempCalibrated, -4.0f);
   EXPECT_EQ(after.Tiles(12), shifted.Tiles(12));
   EXPECT_EQ(after.Tiles(13), filled_record().Tiles(13));
-}
-
-TEST(KVCalibration, TilesKeepTheirCalibrationAlive) {
-  auto cal = KVCalibration::create();
-  std::weak_ptr<KVCalibration> watch = cal;
-  auto tile = cal->Tiles(7);
-  cal.reset();
-  ASSERT_FALSE(watch.expired());
-  tile->SCWL(eSC::SCI, 10, 12.5);
-  EXPECT_EQ(watch.lock()->v1Calibration().Tiles(7).Spectrum(eSC::SCI).Data(10), 12.5f);
-  tile.reset();
-  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <limits>
 #include <memory>
 
 #include "kvdata/kvdata.hpp"
@@ -22,35 +21,11 @@ using testing::prefix;
 using testing::stream_of;
 using testing::Wire;
 
-constexpr Long kLongMax = std::numeric_limits<Long>::max();
 constexpr eSC kSCE = eSC::SCE;
 constexpr eSC kSCI = eSC::SCI;
 
-// The stream of a new profile.
-Bytes new_profile_stream() {
-  return ImageFromData("new profile");
-}
-
 void patch(Bytes& bytes, std::size_t offset, std::initializer_list<int> values) {
   for (int v : values) bytes.at(offset++) = static_cast<Byte>(v);
-}
-
-// Distinct, exactly representable values for every table entry.
-Single table_value(int table, Long sc, Long band) {
-  return static_cast<Single>(table * 1000 + sc * 100 + band) + 0.5f;
-}
-
-void fill(KVProfile& p, int base) {
-  for (Long k = 0; k <= 1; ++k) {
-    const auto sc = static_cast<eSC>(k);
-    for (Long band = 1; band <= 40; ++band) {
-      p.WhiteCorrection(sc, band, table_value(base + 1, k, band));
-      p.WaveCorrection(sc, band, table_value(base + 2, k, band));
-      p.LinearCorrection(sc, band, table_value(base + 3, k, band));
-      p.DarkCorrection(sc, band, table_value(base + 4, k, band));
-      p.BandWidthCorrection(sc, band, table_value(base + 5, k, band));
-    }
-  }
 }
 
 // The profile whose stream the reading tests decode: ISN "SN-7" puts the
@@ -64,7 +39,7 @@ std::shared_ptr<KVProfile> source_profile() {
   p->StartWL(380);
   p->EndWl(730);
   p->Interval(10);
-  fill(*p, 0);
+  testing::fill_profile(*p, 0);
   return p;
 }
 
@@ -77,7 +52,7 @@ TEST(KVProfile, CorrectionsLandAtTheirPlacesAndComeBack) {
   p->BandWidthCorrection(kSCI, 1, 3.0f);    // 160 bytes further on
   p->BandWidthCorrection(kSCI, 40, -4.0f);  // the last four bytes
 
-  Bytes expected = new_profile_stream();
+  Bytes expected = ImageFromData("new profile");
   patch(expected, 1313, {0x00, 0x00, 0x20, 0x40});
   patch(expected, 53, {0x00, 0x00, 0x80, 0xBF});
   patch(expected, 61, {0x00, 0x00, 0x80, 0x3E});
@@ -122,7 +97,7 @@ TEST(KVProfile, CorrectionIndicesOutsideTheTablesRaiseError9AndChangeNothing) {
   EXPECT_EQ(error_number([&] { p->BandWidthCorrection(sc2, 40); }), kSubscriptOutOfRange);
   EXPECT_EQ(error_number([&] { p->DarkCorrection(sc2, 40, 1.0f); }), kSubscriptOutOfRange);
   EXPECT_EQ(encoding(*p), before);
-  EXPECT_EQ(p->LinearCorrection(kSCI, 40), table_value(3, 1, 40));
+  EXPECT_EQ(p->LinearCorrection(kSCI, 40), testing::profile_value(3, 1, 40));
 }
 
 }  // namespace

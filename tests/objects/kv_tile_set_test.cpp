@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "kvdata/objects/kv_calibration.hpp"
 #include "kvdata/objects/kv_tile.hpp"
 #include "support/error_number.hpp"
 #include "support/streams.hpp"
@@ -35,24 +36,14 @@ class ForeignTile : public IKVTile {
   void IKVTile_TempCompWL(const Integer&, const Double&) override {}
 };
 
-tTileDef tile_def(const String& name, Long rgb, Single first_band) {
-  tTileDef def;
-  def.Name = name;
-  def.ColorRGB = rgb;
-  def.TempComp.Data(1) = first_band;
-  def.TempComp.Data(40) = -first_band;
-  return def;
-}
-
 // A set whose 13 tiles are all different.
 std::shared_ptr<KVTileSet> filled_set() {
   auto set = KVTileSet::create();
-  tTileSet record;
-  record.TSN = u"TS-042";
-  record.Tiles.redim(1, 13);
+  tTileSet record{u"TS-042", Array<tTileDef>(1, 13)};
   for (Long i = 1; i <= 13; ++i) {
-    record.Tiles(i) = tile_def(u"Tile " + String(1, static_cast<char16_t>(u'A' + i)), i * 1000,
-                               static_cast<Single>(i) + 0.5f);
+    record.Tiles(i) = {u"Tile " + String(1, static_cast<char16_t>(u'A' + i)), i * 1000, {}};
+    record.Tiles(i).TempComp.Data(1) = static_cast<Single>(i) + 0.5f;
+    record.Tiles(i).TempComp.Data(40) = -record.Tiles(i).TempComp.Data(1);
   }
   set->v1TileSet(record);
   return set;
@@ -191,6 +182,8 @@ TEST(KVTileSet, StreamInReadsTsnAndOneBlockPerElement) {
       {"1 to 50000: stops when the bytes run out", true, 1, 50000, tile_set_stream(2), false,
        7 + 2 * 264, 0, [](const tTileSet& r) { EXPECT_EQ(r.Tiles(2).Name, u"B"); }},
       // Tile indexes are Integers: elements beyond their range cannot be addressed.
+      {"the bottom of the Integer range", true, -32768, -32767, tile_set_stream(2), true,
+       7 + 2 * 264, 0, [](const tTileSet& r) { EXPECT_EQ(r.TSN, u"TS1"); }},
       {"beyond the Integer range", true, -40000, -39999, tile_set_stream(2), false, 7, 0,
        [](const tTileSet& r) { EXPECT_EQ(r.TSN, u"TS1"); }},
       {"damaged TSN", true, 1, 13, damaged, false, 4, 1, nullptr},
@@ -232,16 +225,24 @@ TEST(KVTileSet, StreamOutWithoutTilesStopsAfterTheTsn) {
   EXPECT_EQ(slice(bytes, 2, 6), (Bytes{0x02, 0x00, 0x00, 0x00, 0x41, 0x42}));
 }
 
-TEST(KVTileSet, TilesKeepTheirSetAlive) {
+// A tile handed out keeps its set or calibration alive, and writes back into it.
+TEST(KVTileSet, TilesKeepTheirSetOrCalibrationAlive) {
   auto set = KVTileSet::create();
-  std::weak_ptr<KVTileSet> watch = set;
+  auto cal = KVCalibration::create();
+  std::weak_ptr<KVTileSet> watch_set = set;
+  std::weak_ptr<KVCalibration> watch_cal = cal;
   auto tile = set->Tiles(4);
+  auto cal_tile = cal->Tiles(7);
   set.reset();
-  ASSERT_FALSE(watch.expired());
+  cal.reset();
+  ASSERT_FALSE(watch_set.expired() || watch_cal.expired());
   tile->ColorRGB(0x123456);
-  EXPECT_EQ(watch.lock()->v1TileSet().Tiles(4).ColorRGB, 0x123456);
+  cal_tile->SCWL(eSC::SCI, 10, 12.5);
+  EXPECT_EQ(watch_set.lock()->v1TileSet().Tiles(4).ColorRGB, 0x123456);
+  EXPECT_EQ(watch_cal.lock()->v1Calibration().Tiles(7).Spectrum(eSC::SCI).Data(10), 12.5f);
   tile.reset();
-  EXPECT_TRUE(watch.expired());
+  cal_tile.reset();
+  EXPECT_TRUE(watch_set.expired() && watch_cal.expired());
 }
 
 TEST(KVTile, BandsOutsideOneToFortyAreSilent) {

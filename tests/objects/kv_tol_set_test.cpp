@@ -6,16 +6,12 @@
 
 #include "kvdata/automation/create_object.hpp"
 #include "kvdata/automation/error.hpp"
+#include "objects/sample_objects.hpp"
 
 namespace kvdata {
 namespace {
 
-std::shared_ptr<KVTolerance> tolerance(Long id, const String& name = {}) {
-  auto tol = KVTolerance::create();
-  tol->ID(id);
-  if (!name.empty()) tol->TolName(name);
-  return tol;
-}
+using testing::tolerance;
 
 // The IDs of the members in enumeration order.
 std::vector<Long> member_ids(const KVTolSet& set) {

@@ -5,28 +5,16 @@
 #include <limits>
 
 #include "kvdata/automation/error.hpp"
+#include "objects/sample_objects.hpp"
 
 namespace kvdata {
 namespace {
-
-std::shared_ptr<KVTolerance> sample_tolerance() {
-  auto tol = KVTolerance::create();
-  tol->ID(5);
-  tol->TolName(u"dE");
-  tol->Description(u"Max");
-  tol->MinFail(-1.5);
-  tol->MinWarn(0.5);
-  tol->MaxWarn(1.0);
-  tol->MaxFail(2.0);
-  tol->Misc(u"");
-  return tol;
-}
 
 TEST(KVTolerance, StreamOutRaisesTheFailureWithItsStep) {
   ByteArray bytes(0, -1);
   Long pos = -1;
   try {
-    sample_tolerance()->StreamOut(bytes, pos);
+    testing::sample_object("tolerance")->StreamOut(bytes, pos);
     ADD_FAILURE() << "no error raised";
   } catch (const kvdata::Error& e) {
     EXPECT_EQ(e.number(), kvdata::kSubscriptOutOfRange);
@@ -41,7 +29,7 @@ TEST(KVTolerance, StreamOutRaisesTheFailureWithItsStep) {
   ByteArray untouched(0, 9);
   pos = std::numeric_limits<Long>::max() - 100;
   try {
-    sample_tolerance()->StreamOut(untouched, pos);
+    testing::sample_object("tolerance")->StreamOut(untouched, pos);
     ADD_FAILURE() << "no error raised";
   } catch (const kvdata::Error& e) {
     EXPECT_EQ(e.number(), kvdata::kOverflow);

@@ -4,30 +4,16 @@
 
 #include <limits>
 
-#include "support/streams.hpp"
+#include "objects/sample_objects.hpp"
 
 namespace kvdata {
 namespace {
 
-tUser sample_user() {
-  tUser u;
-  u.USERID = u"ABCD";
-  u.UserNumber = 0x01020304;
-  u.LastName = String(60, u'L');
-  u.FirstName = u"Ann  ";
-  u.UserPWD = u"pw";
-  u.UserMail = u"a@b.c";
-  u.OrgID = -2;
-  return u;  // RoleCode and Disabled empty
-}
-
+// The user of tests/data/object-images.txt: USERID "ABCD", a LastName of 60
+// units, FirstName "Ann  ", RoleCode and Disabled empty.
 std::shared_ptr<KVUser> sample() {
-  auto user = KVUser::create();
-  user->v1User(sample_user());
-  return user;
+  return query<KVUser>(testing::sample_object("user"));
 }
-
-using kvdata::testing::LogCapture;
 
 // Texts read back without their padding (the image: images_test.cpp).
 TEST(KVUser, StreamedTextsComeBackTrimmed) {

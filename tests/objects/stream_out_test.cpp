@@ -10,6 +10,7 @@
 
 #include "kvdata/automation/error.hpp"
 #include "kvdata/kvdata.hpp"
+#include "objects/sample_objects.hpp"
 #include "support/streams.hpp"
 
 namespace kvdata {
@@ -36,36 +37,8 @@ std::shared_ptr<IKVStream> test_run(Long tiles) {
   run->LightLevelData(u"light");
   return run;
 }
-std::shared_ptr<IKVStream> tolerance() {
-  auto t = KVTolerance::create();
-  t->ID(5);
-  t->TolName(u"dE");
-  return t;
-}
-std::shared_ptr<IKVStream> tol_set() {
-  auto s = KVTolSet::create();
-  s->Add(query<IKVTolerance>(tolerance()), u"5");
-  s->Add(KVTolerance::create(), u"0");
-  return s;
-}
-std::shared_ptr<IKVStream> tile_set() {
-  auto s = KVTileSet::create();
-  s->TSN(u"TS-042");
-  s->Tiles(2)->ColorRGB(1000);
-  return s;
-}
-std::shared_ptr<IKVStream> calibration() {
-  auto c = KVCalibration::create();
-  c->Tiles(7)->SCWL(eSC::SCI, 10, 12.5);
-  return c;
-}
-std::shared_ptr<IKVStream> user() {
-  return KVUser::create();
-}
-std::shared_ptr<IKVStream> tile() {
-  auto t = KVTile::create();
-  t->ColorRGB(0x123456);
-  return t;
+std::function<std::shared_ptr<IKVStream>()> sample(const char* name) {
+  return [name] { return testing::sample_object(name); };
 }
 
 struct Case {
@@ -84,12 +57,12 @@ const std::vector<Case>& cases() {
       {"test run", [] { return test_run(2); }, false, false, kLongMax - 19999},
       // an encoding longer than the working room grows the array past it
       {"test run of 40 tiles", [] { return test_run(40); }, false, false, kLongMax - 19999, false},
-      {"tolerance", tolerance, true, true, kLongMax - 100, true, 1},
-      {"tolerance set", tol_set, false, false, kLongMax - 100, false, 3},
-      {"user", user, false, false, kLongMax - 847},
-      {"tile", tile, false, false, kLongMax - 100},
-      {"tile set", tile_set, false, false, kLongMax - 100},
-      {"calibration", calibration, false, false, kLongMax - 100},
+      {"tolerance", sample("tolerance"), true, true, kLongMax - 100, true, 1},
+      {"tolerance set", sample("tolerance set"), false, false, kLongMax - 100, false, 3},
+      {"user", sample("user"), false, false, kLongMax - 847},
+      {"tile", sample("tile"), false, false, kLongMax - 100},
+      {"tile set", sample("tile set"), false, false, kLongMax - 100},
+      {"calibration", sample("calibration"), false, false, kLongMax - 100},
   };
   return all;
 }

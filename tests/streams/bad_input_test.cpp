@@ -18,16 +18,13 @@ using testing::organization;
 using testing::profile;
 using testing::sc_pair;
 using testing::stream_of;
+using testing::streams;
 using testing::user;
 using testing::Wire;
 using Bytes = std::vector<Byte>;
 
 constexpr auto kTo = eStreamDirection::ToStream;
 constexpr auto kFrom = eStreamDirection::FromStream;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 // Writes a sample record at Position -1 of an array of `room` bytes.
 template <class R>

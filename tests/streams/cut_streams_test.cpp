@@ -224,17 +224,7 @@ std::map<std::string, Reader> readers() {
     p->StartWL(static_cast<Long>(base) + 1);
     p->EndWl(static_cast<Long>(base) + 2);
     p->Interval(static_cast<Long>(base) + 3);
-    for (Long k = 0; k <= 1; ++k) {
-      for (Long band = 1; band <= 40; ++band) {
-        const auto sc = static_cast<eSC>(k);
-        const float v = base + static_cast<float>(k * 100 + band);
-        p->WhiteCorrection(sc, band, v + 1);
-        p->WaveCorrection(sc, band, v + 2);
-        p->LinearCorrection(sc, band, v + 3);
-        p->DarkCorrection(sc, band, v + 4);
-        p->BandWidthCorrection(sc, band, v + 5);
-      }
-    }
+    testing::fill_profile(*p, old ? 10 : 0);
     return p;
   });
   {

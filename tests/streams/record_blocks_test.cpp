@@ -12,15 +12,12 @@ namespace {
 using testing::contents;
 using testing::LogCapture;
 using testing::organization;
+using testing::streams;
 using testing::user;
 using Bytes = std::vector<Byte>;
 
 constexpr auto kTo = eStreamDirection::ToStream;
 constexpr auto kFrom = eStreamDirection::FromStream;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 TEST(RecordBlocks, UserIsTheFirst261BytesOfItsFlatImage) {
   tUser u = user();
@@ -70,20 +67,24 @@ TEST(RecordBlocks, BlockTextsAreAnyCodeUnitsTrimmedOfBlanksOnly) {
   EXPECT_EQ(org_back, org);
 }
 
-TEST(RecordBlocks, UserBlockInAShortStream) {
+// A block in a stream too short for it: what fits is written, Position goes
+// to the block's end, and nothing is logged (blocks do not go through the codec).
+TEST(RecordBlocks, BlocksInAShortStreamWriteWhatFits) {
+  LogCapture log;
   tUser u = user();
-  ByteArray stream(0, 99);
-  Long pos = 0;
-  EXPECT_FALSE(streams().Stream_User(kTo, stream, pos, u));
-  EXPECT_EQ(pos, 100);
-  EXPECT_EQ(stream.ubound(), 99);
-  EXPECT_EQ(contents(stream), testing::prefix(ImageFromData("user block"), 100));
-
-  ByteArray none;
-  pos = 0;
+  tOrganization org = organization();
+  ByteArray user_stream(0, 99), org_stream(0, 49), none;
+  Long user_pos = 0, org_pos = 0, pos = 0;
+  EXPECT_FALSE(streams().Stream_User(kTo, user_stream, user_pos, u));
+  EXPECT_FALSE(streams().Stream_Organization(kTo, org_stream, org_pos, org));
+  EXPECT_EQ(user_pos, 100);
+  EXPECT_EQ(org_pos, 50);
+  EXPECT_EQ(contents(user_stream), testing::prefix(ImageFromData("user block"), 100));
+  EXPECT_EQ(contents(org_stream), testing::prefix(ImageFromData("organization block"), 50));
   EXPECT_FALSE(streams().Stream_User(kTo, none, pos, u));
   EXPECT_FALSE(none.has_bounds());
   EXPECT_EQ(pos, 0);
+  EXPECT_TRUE(log.entries.empty());
 }
 
 TEST(RecordBlocks, OrganizationIs133Bytes) {
@@ -109,17 +110,6 @@ TEST(RecordBlocks, OrganizationIs133Bytes) {
   tOrganization again;
   ASSERT_TRUE(streams().Stream_Organization(kFrom, stream, pos, again));
   EXPECT_EQ(again, back);
-}
-
-TEST(RecordBlocks, OrganizationWriterInAShortStreamWritesWhatFits) {
-  LogCapture log;
-  tOrganization org = organization();
-  ByteArray stream(0, 49);
-  Long pos = 0;
-  EXPECT_FALSE(streams().Stream_Organization(kTo, stream, pos, org));
-  EXPECT_EQ(pos, 50);
-  EXPECT_EQ(contents(stream), testing::prefix(ImageFromData("organization block"), 50));
-  EXPECT_TRUE(log.entries.empty());  // blocks do not go through the codec
 }
 
 }  // namespace

@@ -18,11 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::contents;
 using testing::stream_of;
+using testing::streams;
 using Bytes = std::vector<Byte>;
-
-Streams& streams() {
-  return Streams::instance();
-}
 
 // A fresh directory of its own for each test.
 class StreamFiles : public ::testing::Test {

@@ -117,4 +117,21 @@ inline Bytes encoding(IKVStream& object) {
   return prefix(contents(stream), static_cast<std::size_t>(position));
 }
 
+// A distinct, exactly representable value for every table entry of a profile.
+inline Single profile_value(int table, Long sc, Long band) {
+  return static_cast<Single>(table * 1000 + sc * 100 + band) + 0.5f;
+}
+inline void fill_profile(KVProfile& p, int base) {
+  for (Long k = 0; k <= 1; ++k) {
+    const auto sc = static_cast<eSC>(k);
+    for (Long band = 1; band <= 40; ++band) {
+      p.WhiteCorrection(sc, band, profile_value(base + 1, k, band));
+      p.WaveCorrection(sc, band, profile_value(base + 2, k, band));
+      p.LinearCorrection(sc, band, profile_value(base + 3, k, band));
+      p.DarkCorrection(sc, band, profile_value(base + 4, k, band));
+      p.BandWidthCorrection(sc, band, profile_value(base + 5, k, band));
+    }
+  }
+}
+
 }  // namespace kvdata::testing
