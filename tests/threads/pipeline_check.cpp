@@ -29,7 +29,8 @@ std::vector<std::string> read(const std::string& path, bool threads) {
   auto keep = [&](std::size_t, SpectraBlock& b) {
     for (std::size_t i = 0; i < b.count; ++i) {
       std::string s = b.labels[i];
-      for (std::size_t k = 0; k < 40; ++k) s += ' ' + std::to_string(b.bands[40 * i + k]);
+      for (std::size_t k = 0; k < 40; ++k)
+        s.append(" ").append(std::to_string(b.bands[40 * i + k]));
       seen.push_back(s);
     }
   };
@@ -62,7 +63,11 @@ int main() {
       f << '\n';
       for (int i = 0; i < 5 * static_cast<int>(kBlock); ++i) {
         if (i == 300) f << "# a comment\n";
-        f << (i == 600 ? "\"S,600\"" : "S" + std::to_string(i));
+        if (i == 600) {
+          f << "\"S,600\"";
+        } else {
+          f << 'S' << i;
+        }
         for (int b = 0; b < 40; ++b)
           f << ',' << (bad_row && i == 1000 && b == 7 ? "x" : "") << (i + b) % 97;
         f << (i == 900 ? "\r\n" : "\n");
