@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "spectra/spectra_table.hpp"
 #include "support/errors.hpp"
 
 namespace kvdata::cli {
@@ -20,7 +21,7 @@ void for_each_block(SpectraStream& in, std::size_t max, const BlockStep& work,
   std::exception_ptr error;
   // Running out of memory on either thread names the file: the error is
   // raised again here, within the same activity.
-  const std::string doing = in.file() + ": reading the spectra";
+  const std::string doing = reading_spectra(in.file());
   const Activity reading(doing);
 
   auto thread = [&](std::size_t t) {

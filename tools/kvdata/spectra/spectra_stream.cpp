@@ -30,7 +30,7 @@ double highest_of(const double* values, std::size_t n) {
 }  // namespace
 
 SpectraStream::SpectraStream(const std::string& path, bool extend) : path_(path), extend_(extend) {
-  const Activity reading(path + ": reading the spectra");
+  const Activity reading(reading_spectra(path));
   input_ = std::make_unique<InputFile>(path);
   InputFile* file = input_.get();
   CsvRecords records(path, [file](char* to, std::size_t room) { return file->read(to, room); });
@@ -127,7 +127,7 @@ bool SpectraStream::fill(SpectraChunk& chunk, std::size_t max) {
 
 void SpectraStream::start(std::size_t max) {
   if (started_) return;
-  const Activity reading(path_ + ": reading the spectra");
+  const Activity reading(reading_spectra(path_));
   // The first rows are parsed now, so that a bad one is reported before a
   // file that does not cover the bands, as when the file is read whole.
   started_ = true;
@@ -149,7 +149,7 @@ bool SpectraStream::take(SpectraChunk& chunk, std::size_t max) {
     first_.reset();
     return chunk.table_begin < chunk.table_end || chunk.parsed.size() + chunk.rows.size() > 0;
   }
-  const Activity reading(path_ + ": reading the spectra");
+  const Activity reading(reading_spectra(path_));
   return fill(chunk, max);
 }
 

@@ -120,8 +120,12 @@ SpectraTable read_spectra(const std::string& path) {
   return read_spectra(path, read_text(path));
 }
 
+std::string reading_spectra(const std::string& path) {
+  return path + ": reading the spectra";
+}
+
 SpectraTable read_spectra(const std::string& path, const std::string& text) {
-  const Activity reading(path + ": reading the spectra");
+  const Activity reading(reading_spectra(path));
   SpectraTable table = text.find("BEGIN_DATA_FORMAT") != std::string::npos ? read_cgats(path, text)
                                                                            : read_csv(path, text);
   order_columns(table);

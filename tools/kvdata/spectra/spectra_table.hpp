@@ -38,6 +38,9 @@ struct SpectraTable {
 SpectraTable read_spectra(const std::string& path);
 // The same for a file's text already read; `path` names it in messages.
 SpectraTable read_spectra(const std::string& path, const std::string& text);
+// What an Activity names while a measurement file is read, on any thread
+// ("white.csv: reading the spectra").
+std::string reading_spectra(const std::string& path);
 
 // The wavelength in a column or field name such as "360", "nm360", "R360",
 // "360nm", "SPECTRAL_NM360" or "SPECTRAL_360"; negative when the name holds
