@@ -528,7 +528,10 @@ class Reference {
     out.lab.resize(3 * n);
     for (std::size_t i = 0; i < n; ++i) {
       std::size_t k = 0;
-      if (!single_) out.next = (k = find(samples, i, out.next)) + 1;
+      if (!single_) {
+        k = find(samples, i, out.next);
+        out.next = k + 1;
+      }
       out.label[i] = single_ ? std::string_view(one_.label) : names_.name(k);
       const std::array<Single, 3>& lab = single_ ? one_.lab : named_lab_[k];
       std::copy_n(lab.begin(), 3, out.lab.begin() + 3 * static_cast<std::ptrdiff_t>(i));
