@@ -64,19 +64,13 @@ bool plain_decimal(const char* p, const char* last, double& numerator, double& d
   return true;
 }
 
-// The same for a cell of at most eight characters, digits with at most one
-// point (a leading '-' aside), taken eight bytes at a time: `p` may be read
-// CsvRecords::kReadAhead bytes past `last`. False for any other cell, which
-// plain_decimal() then decides: both give the same numerator and
-// denominator wherever this one answers.
-bool short_decimal(const char* p, const char* last, double& numerator, double& denominator) {
-  const bool negative = p < last && *p == '-';
-  if (negative) ++p;
-  const auto length = static_cast<std::size_t>(last - p);
-  if (length == 0 || length > 8) return false;
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, 8);
+// short_decimal() of a cell's `length` bytes after its sign, given as
+// `word`: the eight bytes from there, low byte first.
+[[gnu::always_inline]] inline bool decimal_word(std::uint64_t word, std::size_t length,
+                                                bool negative, double& numerator,
+                                                double& denominator) {
   if constexpr (std::endian::native != std::endian::little) return false;
+  if (length == 0 || length > 8) return false;
   // The cell's bytes, low byte first; the bytes after it cleared.
   if (length < 8) word &= (std::uint64_t{1} << (8 * length)) - 1;
   // The point, if any: its bytes become zero under the xor.
@@ -112,6 +106,19 @@ bool short_decimal(const char* p, const char* last, double& numerator, double& d
   numerator = negative ? -static_cast<double>(value) : static_cast<double>(value);
   denominator = kExactPowers[decimals];
   return true;
+}
+
+// The same for a cell of at most eight characters, digits with at most one
+// point (a leading '-' aside), taken eight bytes at a time: `p` may be read
+// CsvRecords::kReadAhead bytes past `last`. False for any other cell, which
+// plain_decimal() then decides: both give the same numerator and
+// denominator wherever this one answers.
+bool short_decimal(const char* p, const char* last, double& numerator, double& denominator) {
+  const bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return decimal_word(word, static_cast<std::size_t>(last - p), negative, numerator, denominator);
 }
 
 // The end of the cell that starts at p: the first `separator`, or eol when
@@ -244,16 +251,25 @@ bool CsvSpectraReader::plain_row(const char* p, const char* eol, std::span<doubl
   if (p == eol || *p == '#') return false;
   name = {};
   const std::size_t columns = titles_.size();
+  const char separator = records_.separator();
   for (std::size_t c = 0; c < columns; ++c) {
     const char* const cell = p;
-    p = cell_end(p, eol, records_.separator());
+    std::uint64_t word = 0;  // the cell's first bytes, low byte first
+    std::memcpy(&word, cell, 8);
+    p = cell_end(p, eol, separator);
     if ((p == eol) != (c + 1 == columns)) return false;
-    const std::string_view text(cell, static_cast<std::size_t>(p - cell));
+    const auto length = static_cast<std::size_t>(p - cell);
     const std::size_t v = value_of_column_[c];
     if (v < values.size()) {
-      if (!number(text, true, values[v], denominators[v])) return false;
+      // The usual short decimal straight from the bytes already read.
+      const bool negative = length > 0 && (word & 0xFF) == '-';
+      if (!decimal_word(negative ? word >> 8 : word, length - negative, negative, values[v],
+                        denominators[v]) &&
+          !number(std::string_view(cell, length), true, values[v], denominators[v])) {
+        return false;
+      }
     } else if (name_column_ == c) {
-      name = trim(text);
+      name = trim(std::string_view(cell, length));
       if (!valid_sample_name(name)) return false;
     }
     ++p;
