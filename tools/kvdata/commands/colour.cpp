@@ -36,6 +36,7 @@
 #include "spectra/spectra_stream.hpp"
 #include "support/errors.hpp"
 #include "support/files.hpp"
+#include "support/large_pages.hpp"
 #include "support/name_index.hpp"
 #include "support/spool.hpp"
 #include "support/text_table.hpp"
@@ -661,9 +662,9 @@ class Reference {
   std::size_t used_ = 0;
   bool single_ = false;
   bool by_name_ = false;
-  Named one_;                                     // the single reference
-  NameIndex names_;                               // by name: the references' names
-  std::vector<std::array<Single, 3>> named_lab_;  // and their CIELAB
+  Named one_;        // the single reference
+  NameIndex names_;  // by name: the references' names, and their CIELAB
+  std::vector<std::array<Single, 3>, LargePages<std::array<Single, 3>>> named_lab_;
   SpectraBlock block_;
 };
 

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/large_pages.hpp"
+
 namespace kvdata::cli {
 
 class CsvRecords {
@@ -82,7 +84,7 @@ class CsvRecords {
 
   std::string path_;
   Source source_;
-  std::vector<char> buffer_;
+  std::vector<char, LargePages<char>> buffer_;
   const char* view_ = nullptr;  // the text read where it is, instead of buffer_
   const char* data() const { return view_ != nullptr ? view_ : buffer_.data(); }
   std::size_t begin_ = 0;  // start of the unparsed bytes

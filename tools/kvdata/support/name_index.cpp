@@ -19,7 +19,7 @@ std::size_t NameIndex::slot_of(std::string_view name, std::size_t hash) const {
 }
 
 void NameIndex::rehash(std::size_t slots) {
-  std::vector<Slot> old = std::move(slots_);
+  const auto old = std::move(slots_);
   slots_.assign(slots, Slot{});
   const std::size_t mask = slots - 1;
   for (const Slot& s : old) {

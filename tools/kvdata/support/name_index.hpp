@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/large_pages.hpp"
+
 namespace kvdata::cli {
 
 class NameIndex {
@@ -53,9 +55,9 @@ class NameIndex {
   std::size_t slot_of(std::string_view name, std::size_t hash) const;
   void rehash(std::size_t slots);
 
-  std::string text_;               // the names end to end
-  std::vector<std::size_t> ends_;  // where each name ends in text_
-  std::vector<Slot> slots_;        // a power of two of them, at most half in use
+  std::basic_string<char, std::char_traits<char>, LargePages<char>> text_;  // the names end to end
+  std::vector<std::size_t, LargePages<std::size_t>> ends_;  // where each name ends in text_
+  std::vector<Slot, LargePages<Slot>> slots_;  // a power of two of them, at most half in use
 };
 
 }  // namespace kvdata::cli
