@@ -204,19 +204,26 @@ class CsvWriter : public ResultWriter {
   bool format(const BlockResults& r, std::string& text) const override {
     text.clear();
     if (summary_only_) return true;
+    // Each row written straight into the text, in room for it at its longest.
+    const std::size_t numbers = 6 + (r.lch ? 2 : 0) + (r.deltas ? 3 + r.differences : 0);
     for (std::size_t i = 0; i < r.count(); ++i) {
-      text += csv_cell(r.samples->labels[i]);
+      const std::string& label = r.samples->labels[i];
+      const std::size_t at = text.size();
+      text.resize(at + 2 * label.size() + 3 + (r.deltas ? 2 * (*r.reference)[i].size() + 3 : 0) +
+                  numbers * (kNumberCellBytes + 1) + kNumberCellRoom);
+      char* p = put_csv_cell(text.data() + at, label);
       for_each_cell(
           r, i,
           [&](Single v) {
-            text += ',';
-            append_number_cell(text, v, false, 3);
+            *p++ = ',';
+            p = put_number_cell(p, v);
           },
           [&](std::string_view s) {
-            text += ',';
-            text += csv_cell(s);
+            *p++ = ',';
+            p = put_csv_cell(p, s);
           });
-      text += '\n';
+      *p++ = '\n';
+      text.resize(static_cast<std::size_t>(p - text.data()));
     }
     return true;
   }

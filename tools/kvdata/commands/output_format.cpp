@@ -1,7 +1,8 @@
 #include "commands/output_format.hpp"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "json/numbers.hpp"
 #include "support/text_table.hpp"
@@ -21,17 +22,19 @@ std::string number_cell(Single value, const std::string& format, int decimals) {
 }
 
 void append_number_cell(std::string& out, Single value, bool table, int decimals) {
-  if (std::isnan(value)) {
-    out += "NaN";
-  } else if (std::isinf(value)) {
-    out += value > 0 ? "Infinity" : "-Infinity";
-  } else if (table) {
+  if (table && std::isfinite(value)) {
     out += fixed(static_cast<double>(value), decimals);
-  } else {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
+    return;
   }
+  char text[kNumberCellRoom];
+  out.append(text, put_number_cell(text, value));
+}
+
+char* put_number_cell(char* at, Single value) {
+  auto put = [at](std::string_view text) { return std::copy(text.begin(), text.end(), at); };
+  if (std::isnan(value)) return put("NaN");
+  if (std::isinf(value)) return put(value > 0 ? "Infinity" : "-Infinity");
+  return put_shortest(at, value);
 }
 
 }  // namespace kvdata::cli

@@ -51,13 +51,22 @@ std::string TextTable::render() const {
 }
 
 std::string csv_cell(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
+  std::string cell(2 * text.size() + 2, '\0');
+  cell.resize(static_cast<std::size_t>(put_csv_cell(cell.data(), text) - cell.data()));
+  return cell;
+}
+
+char* put_csv_cell(char* at, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::copy(text.begin(), text.end(), at);
   }
-  return quoted + "\"";
+  *at++ = '"';
+  for (const char c : text) {
+    if (c == '"') *at++ = '"';
+    *at++ = c;
+  }
+  *at++ = '"';
+  return at;
 }
 
 std::string TextTable::render_csv() const {

@@ -43,5 +43,8 @@ std::string fixed(double value, int decimals);
 
 // One CSV cell, quoted when it needs to be.
 std::string csv_cell(std::string_view text);
+// The same written at `at`, which has room for 2 * text.size() + 2 bytes;
+// the end of what was written.
+char* put_csv_cell(char* at, std::string_view text);
 
 }  // namespace kvdata::cli
