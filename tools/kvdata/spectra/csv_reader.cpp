@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/errors.hpp"
 #include "support/progress.hpp"
 
@@ -121,26 +125,57 @@ bool short_decimal(const char* p, const char* last, double& numerator, double& d
   return decimal_word(word, static_cast<std::size_t>(last - p), negative, numerator, denominator);
 }
 
-// The end of the cell that starts at p: the first `separator`, or eol when
-// there is none before it. Eight bytes at a time: a line of taken lines is
-// followed by CsvRecords::kReadAhead bytes that may be read.
-const char* cell_end(const char* p, const char* eol, char separator) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(separator);
-    for (; p < eol; p += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, p, 8);
-      const std::uint64_t v = word ^ pattern;
-      // The high bit of the first byte equal to the separator (bits above it may be wrong).
-      const std::uint64_t found = (v - kOnes) & ~v & (kOnes << 7);
-      if (found != 0) return std::min(p + std::countr_zero(found) / 8, eol);
-    }
-    return eol;
+// Bit i set where p[i] is `separator`, for the 64 bytes from p.
+std::uint64_t separators_in_64(const char* p, char separator) {
+  std::uint64_t bits = 0;
+#if defined(__SSE2__)
+  const __m128i pattern = _mm_set1_epi8(separator);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const auto found =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+    bits |= static_cast<std::uint64_t>(found) << (16 * i);
   }
-  while (p < eol && *p != separator) ++p;
-  return p;
+#else
+  for (int i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(p[i] == separator) << i;
+#endif
+  return bits;
 }
+
+// The ends of a line's cells, in order: its separators, found 64 bytes at a
+// time, then its end. The line must be followed by CsvRecords::kReadAhead
+// bytes that may be read. Each end is found from the bits already at hand,
+// not from the cell before, so that cells can be read side by side.
+class CellEnds {
+ public:
+  CellEnds(const char* line, const char* eol, char separator)
+      : window_(line), eol_(eol), separator_(separator), bits_(window_bits()) {}
+
+  // The end of the next cell: the next separator, or the line's end when
+  // none is left (then on each call).
+  const char* next() {
+    while (bits_ == 0) {
+      if (eol_ - window_ <= 64) return eol_;
+      window_ += 64;
+      bits_ = window_bits();
+    }
+    const char* const end = window_ + std::countr_zero(bits_);
+    bits_ &= bits_ - 1;
+    return end;
+  }
+
+ private:
+  std::uint64_t window_bits() const {
+    const std::uint64_t bits = separators_in_64(window_, separator_);
+    const auto left = eol_ - window_;
+    return left >= 64 ? bits : bits & ((std::uint64_t{1} << left) - 1);
+  }
+
+  const char* window_;
+  const char* eol_;
+  char separator_;
+  std::uint64_t bits_;
+};
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -251,12 +286,12 @@ bool CsvSpectraReader::plain_row(const char* p, const char* eol, std::span<doubl
   if (p == eol || *p == '#') return false;
   name = {};
   const std::size_t columns = titles_.size();
-  const char separator = records_.separator();
+  CellEnds ends(p, eol, records_.separator());
   for (std::size_t c = 0; c < columns; ++c) {
     const char* const cell = p;
     std::uint64_t word = 0;  // the cell's first bytes, low byte first
     std::memcpy(&word, cell, 8);
-    p = cell_end(p, eol, separator);
+    p = ends.next();
     if ((p == eol) != (c + 1 == columns)) return false;
     const auto length = static_cast<std::size_t>(p - cell);
     const std::size_t v = value_of_column_[c];

@@ -47,9 +47,10 @@ class CsvRecords {
   std::span<const std::string_view> cells() const { return cells_; }
   // True when the current record's cells are views into the block read: then
   // kReadAhead bytes after the end of each cell may be read (their values
-  // are whatever follows in the block, or unspecified).
+  // are whatever follows in the block, or unspecified), so that a line can
+  // be searched 64 bytes at a time.
   bool cells_in_block() const { return in_block_; }
-  static constexpr std::size_t kReadAhead = 8;
+  static constexpr std::size_t kReadAhead = 64;
   // A record longer than this or with more cells is refused, naming its
   // line, rather than held: no measurement file comes near either.
   static constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
