@@ -17,6 +17,8 @@ namespace kvdata {
 namespace {
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+// Pieces this large are written as they come, without a copy.
+constexpr std::size_t kDirectBytes = std::size_t{64} << 10;
 // Links followed before giving up, as the system does for a path.
 constexpr int kMaxLinks = 40;
 
@@ -85,6 +87,7 @@ void FileOutput::drop() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   fd_ = -1;
   owned_ = false;
+  written_ = 0;
   temporary_.clear();
   buffer_.clear();
 }
@@ -136,6 +139,7 @@ bool FileOutput::open_descriptor(int fd) {
 }
 
 bool FileOutput::write_all(std::string_view bytes) {
+  if (bytes.empty()) return true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -145,6 +149,15 @@ bool FileOutput::write_all(std::string_view bytes) {
     }
     done += static_cast<std::size_t>(n);
   }
+#if defined(__linux__)
+  // A replacement's bytes start for the disk now, so that commit()'s flush
+  // waits for less. A hint: its failure changes nothing.
+  if (!temporary_.empty()) {
+    (void)::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
+                            SYNC_FILE_RANGE_WRITE);
+  }
+#endif
+  written_ += bytes.size();
   return true;
 }
 
@@ -156,13 +169,10 @@ bool FileOutput::flush() {
 
 bool FileOutput::write(std::string_view bytes) {
   if (fd_ < 0) return fail("not open for writing", 0);
-  if (buffer_.size() + bytes.size() <= kBufferBytes) {
-    if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
-    buffer_.append(bytes);
-    return true;
-  }
-  if (!flush()) return false;
-  if (bytes.size() >= kBufferBytes) return write_all(bytes);  // large pieces go out without a copy
+  // Large pieces go out as they come, without a copy; small ones are gathered.
+  if (bytes.size() >= kDirectBytes) return flush() && write_all(bytes);
+  if (buffer_.size() + bytes.size() > kBufferBytes && !flush()) return false;
+  if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
   buffer_.append(bytes);
   return true;
 }

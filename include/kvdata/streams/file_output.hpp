@@ -81,7 +81,8 @@ class FileOutput {
   std::string failure_;
   std::string buffer_;
   int fd_ = -1;
-  bool owned_ = false;  // fd_ is closed by this object
+  bool owned_ = false;       // fd_ is closed by this object
+  std::size_t written_ = 0;  // bytes written to fd_
 };
 
 }  // namespace kvdata
