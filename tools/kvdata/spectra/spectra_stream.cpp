@@ -98,6 +98,15 @@ bool SpectraStream::fill(SpectraChunk& chunk, std::size_t max) {
     taken_ = chunk.table_end = std::min(table_->rows.size(), taken_ + max);
     return chunk.table_begin < chunk.table_end;
   }
+  // Room for the block at the lines' length so far (within reason): the
+  // chunk's buffers are reused, and growing them would touch new pages block
+  // after block.
+  constexpr std::size_t kMostReserved = std::size_t{4} << 20;
+  if (lines_taken_ > 0) {
+    chunk.text.reserve(std::min(max * (line_bytes_taken_ / lines_taken_ + 1), kMostReserved) +
+                       CsvRecords::kReadAhead);
+  }
+  chunk.parsed.values.reserve(std::min(max * width_, kMostReserved / sizeof(double)));
   std::size_t lines = 0;
   while (lines < max) {
     const CsvRecords::Lines plain = csv_->take_lines(max - lines);

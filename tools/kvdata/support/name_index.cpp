@@ -32,6 +32,7 @@ void NameIndex::rehash(std::size_t slots) {
 
 void NameIndex::reserve(std::size_t names) {
   ends_.reserve(names);
+  text_.reserve(names * kTypicalNameBytes);
   if (2 * names > slots_.size()) rehash(std::bit_ceil(2 * names));
 }
 

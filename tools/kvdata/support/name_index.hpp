@@ -23,7 +23,9 @@ class NameIndex {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-  // Room for `names` names without growing the table.
+  // Room for `names` names without growing the table, nor their text while
+  // they average kTypicalNameBytes or less.
+  static constexpr std::size_t kTypicalNameBytes = 16;
   void reserve(std::size_t names);
   // Adds `name` with the next number; false, adding nothing, when the
   // index holds it already.
