@@ -14,6 +14,7 @@
 #include "spectra/cgats_reader.hpp"
 #include "spectra/cgats_writer.hpp"
 #include "spectra/csv_reader.hpp"
+#include "spectra/csv_records.hpp"
 #include "spectra/spectra_table.hpp"
 #include "support/errors.hpp"
 
@@ -69,9 +70,19 @@ TEST(Spectra, CsvRowsQuotingAndSeparators) {
   EXPECT_EQ(read_csv("s.csv", semicolons).rows.size(), 1u);
 }
 
+// The values of a text's data rows as the streaming commands read them:
+// plain lines taken unparsed, then parsed apart.
+std::vector<double> values_by_lines(const std::string& text) {
+  CsvSpectraReader reader("t.csv", CsvRecords("t.csv", text));
+  CsvSpectraReader::Rows rows;
+  reader.parse_lines(reader.take_lines(8), rows);
+  return rows.values;
+}
+
 // Every form of cell, read through each of the reader's paths (short cells
-// eight bytes at a time, longer plain decimals, everything else), gives the
-// double std::from_chars gives, or is refused; quoted cells go the general way.
+// eight bytes at a time, longer plain decimals, everything else, and a
+// plain line's cells read straight from its bytes), gives the double
+// std::from_chars gives, or is refused; quoted cells go the general way.
 TEST(Spectra, CsvCellsReadAsFromCharsReadsThem) {
   std::ifstream in(std::string(KVDATA_SOURCE_DIR) + "/tests/cli/data/csv-cells.txt");
   for (std::string cell; std::getline(in, cell);) {
@@ -91,10 +102,20 @@ TEST(Spectra, CsvCellsReadAsFromCharsReadsThem) {
         EXPECT_NE(error_of([&] { read_csv("t.csv", body); }).find("not a number"),
                   std::string::npos)
             << cell;
+        if (!quoted) {
+          EXPECT_NE(error_of([&] { values_by_lines(body); }).find("not a number"),
+                    std::string::npos)
+              << cell;
+        }
         continue;
       }
-      const SpectraTable table = read_csv("t.csv", body);
-      for (const double v : table.rows.at(0).values) {
+      std::vector<double> values = read_csv("t.csv", body).rows.at(0).values;
+      if (!quoted) {
+        const std::vector<double> by_lines = values_by_lines(body);
+        values.insert(values.end(), by_lines.begin(), by_lines.end());
+        EXPECT_EQ(values.size(), 80u) << cell;
+      }
+      for (const double v : values) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(expected)) << cell;
       }
     }
