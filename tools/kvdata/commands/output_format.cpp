@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "json/numbers.hpp"
 #include "support/text_table.hpp"
 
 namespace kvdata::cli {
@@ -15,10 +14,9 @@ CLI::Validator format_check(bool with_cgats) {
 }
 
 std::string number_cell(Single value, const std::string& format, int decimals) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  if (format == "table") return fixed(static_cast<double>(value), decimals);
-  return shortest_text(value);
+  std::string cell;
+  append_number_cell(cell, value, format == "table", decimals);
+  return cell;
 }
 
 void append_number_cell(std::string& out, Single value, bool table, int decimals) {

@@ -10,19 +10,13 @@
 
 #include "json/fields.hpp"
 #include "support/errors.hpp"
+#include "support/shortest_single.hpp"
 
 namespace kvdata::cli {
 namespace {
 
 constexpr std::uint32_t kQuietNaN32 = 0x7FC00000u;
 constexpr std::uint64_t kQuietNaN64 = 0x7FF8000000000000ull;
-
-template <class F>
-std::string shortest(F value) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
-}
 
 template <class F>
 F parse(std::string_view text, bool& ok) {
@@ -35,7 +29,7 @@ F parse(std::string_view text, bool& ok) {
 // The Double that a Single's shortest text reads as: what single_to_json stores.
 double canonical(Single s) {
   bool ok = false;
-  return parse<double>(shortest(s), ok);
+  return parse<double>(shortest_text(s), ok);
 }
 
 template <class Bits>
@@ -79,10 +73,12 @@ bool special_from_text(std::string_view text, F& out) {
 }  // namespace
 
 std::string shortest_text(Single value) {
-  return shortest(value);
+  char text[kShortestSingleRoom];
+  return std::string(text, put_shortest(text, value));
 }
 std::string shortest_text(Double value) {
-  return shortest(value);
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 Json single_to_json(Single value) {
@@ -109,7 +105,7 @@ Single single_from_json(const Json& j, std::string_view path) {
   }
   // Written by hand: the decimal number rounded to the nearest Single.
   bool ok = false;
-  const Single v = parse<Single>(shortest(d), ok);
+  const Single v = parse<Single>(shortest_text(d), ok);
   if (!ok || !std::isfinite(v)) {
     bad_input(std::string(path) + ": " + describe(j) + " does not fit a Single");
   }

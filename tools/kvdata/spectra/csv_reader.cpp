@@ -113,16 +113,14 @@ bool plain_decimal(const char* p, const char* last, double& numerator, double& d
 }
 
 // The same for a cell of at most eight characters, digits with at most one
-// point (a leading '-' aside), taken eight bytes at a time: `p` may be read
-// CsvRecords::kReadAhead bytes past `last`. False for any other cell, which
-// plain_decimal() then decides: both give the same numerator and
-// denominator wherever this one answers.
-bool short_decimal(const char* p, const char* last, double& numerator, double& denominator) {
-  const bool negative = p < last && *p == '-';
-  if (negative) ++p;
-  std::uint64_t word = 0;
-  std::memcpy(&word, p, 8);
-  return decimal_word(word, static_cast<std::size_t>(last - p), negative, numerator, denominator);
+// point and a leading '-', given as its length and `word`, its first eight
+// bytes, low byte first (the bytes after the cell may be anything). False
+// for any other cell, which plain_decimal() then decides: both give the
+// same numerator and denominator wherever this one answers.
+bool short_decimal(std::uint64_t word, std::size_t length, double& numerator, double& denominator) {
+  const bool negative = length > 0 && (word & 0xFF) == '-';
+  return decimal_word(negative ? word >> 8 : word, length - negative, negative, numerator,
+                      denominator);
 }
 
 // Bit i set where p[i] is `separator`, for the 64 bytes from p.
@@ -185,12 +183,9 @@ std::string upper(std::string_view s) {
 }
 
 // A finite decimal number, blanks around it and a leading '+' allowed, as
-// numerator / denominator (denominator 1 for a number from_chars read).
-// `padded`: the cell may be read CsvRecords::kReadAhead bytes past its end.
-bool number(std::string_view cell, bool padded, double& numerator, double& denominator) {
-  if (padded && short_decimal(cell.data(), cell.data() + cell.size(), numerator, denominator)) {
-    return true;
-  }
+// numerator / denominator (denominator 1 for a number from_chars read);
+// every cell that short_decimal() does not take.
+bool general_number(std::string_view cell, double& numerator, double& denominator) {
   const std::string_view t = trim(cell);
   if (t.empty()) return false;
   const char* first = t.data();
@@ -200,6 +195,17 @@ bool number(std::string_view cell, bool padded, double& numerator, double& denom
   denominator = 1;
   const auto r = std::from_chars(first, last, numerator);
   return r.ec == std::errc{} && r.ptr == last && std::isfinite(numerator);
+}
+
+// Either way. `padded`: the cell may be read CsvRecords::kReadAhead bytes
+// past its end, so that the short path can take it eight bytes at a time.
+bool number(std::string_view cell, bool padded, double& numerator, double& denominator) {
+  if (padded) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, cell.data(), 8);
+    if (short_decimal(word, cell.size(), numerator, denominator)) return true;
+  }
+  return general_number(cell, numerator, denominator);
 }
 
 }  // namespace
@@ -297,10 +303,8 @@ bool CsvSpectraReader::plain_row(const char* p, const char* eol, std::span<doubl
     const std::size_t v = value_of_column_[c];
     if (v < values.size()) {
       // The usual short decimal straight from the bytes already read.
-      const bool negative = length > 0 && (word & 0xFF) == '-';
-      if (!decimal_word(negative ? word >> 8 : word, length - negative, negative, values[v],
-                        denominators[v]) &&
-          !number(std::string_view(cell, length), true, values[v], denominators[v])) {
+      if (!short_decimal(word, length, values[v], denominators[v]) &&
+          !general_number(std::string_view(cell, length), values[v], denominators[v])) {
         return false;
       }
     } else if (name_column_ == c) {

@@ -19,8 +19,9 @@ namespace kvdata::cli {
 inline constexpr std::size_t kShortestSingleBytes = 16;
 inline constexpr std::size_t kShortestSingleRoom = 32;
 
-// Writes the text of finite `value` at `at`, which has room for
-// kShortestSingleRoom bytes; returns the end of the text.
+// Writes the text of `value` at `at` (NaN and the infinities as
+// std::to_chars writes them), which has room for kShortestSingleRoom bytes;
+// returns the end of the text.
 char* put_shortest(char* at, Single value);
 
 }  // namespace kvdata::cli
