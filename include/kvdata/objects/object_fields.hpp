@@ -11,9 +11,11 @@
 //     auto value = p.get(*tolerance);       // Long, String, Double, ...
 //   });
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "kvdata/foundation/record_fields.hpp"
@@ -30,7 +32,8 @@ namespace kvdata {
 
 // A property of type T on objects of interface Object: get(object) gives
 // the value, set(object, value) stores it. `Index` is the enumeration that
-// names the indices of a fixed-array value (void: plain numbers).
+// names the indices of a fixed-array value (void: plain numbers). `getter`
+// and `setter` are the interface's accessor pair or callables.
 template <class Object, class T, class Get, class Set, class Index = void>
 struct PropertyDescription {
   using object_type = Object;
@@ -38,12 +41,27 @@ struct PropertyDescription {
   using index_type = Index;
 
   std::string_view name;
-  Get get;
-  Set set;
+  Get getter;
+  Set setter;
+
+  T get(const Object& object) const { return std::invoke(getter, object); }
+  void set(Object& object, const T& value) const { std::invoke(setter, object, value); }
 };
 
-template <class T, class Index = void, class Object = void, class Get, class Set>
-constexpr auto property(std::string_view name, Get get, Set set) {
+// A property read and written by the interface's accessor pair, typed as
+// its getter returns it:
+// property<IKVTolerance>("TolName", &IKVTolerance::TolName, &IKVTolerance::TolName).
+template <class Object, class Got, class Getter, class Setter, class Taken>
+requires std::is_base_of_v<Getter, Object> && std::is_base_of_v<Setter, Object>
+constexpr auto property(std::string_view name, Got (Getter::*get)() const,
+                        void (Setter::*set)(Taken)) {
+  return PropertyDescription<Object, std::remove_cvref_t<Got>, decltype(get), decltype(set)>{
+      name, get, set};
+}
+
+// A property computed by callables: get(const Object&) and set(Object&, const T&).
+template <class T, class Index = void, class Object, class Get, class Set>
+constexpr auto computed_property(std::string_view name, Get get, Set set) {
   return PropertyDescription<Object, T, Get, Set, Index>{name, get, set};
 }
 
@@ -89,7 +107,7 @@ using ProfileGetter = Single (IKVProfile::*)(const eSC&, const Long&) const;
 using ProfileSetter = void (IKVProfile::*)(const eSC&, const Long&, const Single&);
 
 constexpr auto profile_table(std::string_view name, ProfileGetter get, ProfileSetter set) {
-  return property<ProfileTable, eSC, IKVProfile>(
+  return computed_property<ProfileTable, eSC, IKVProfile>(
       name,
       [get](const IKVProfile& p) {
         ProfileTable t;
@@ -110,56 +128,34 @@ constexpr auto profile_table(std::string_view name, ProfileGetter get, ProfileSe
 template <>
 struct ObjectDescription<KVUser> {
   using Interface = KVUser;
-  static constexpr auto kProperties = std::tuple{property<tUser, void, KVUser>(
-      "v1User", [](const KVUser& o) { return o.v1User(); },
-      [](KVUser& o, const tUser& v) { o.v1User(v); })};
+  static constexpr auto kProperties =
+      std::tuple{property<KVUser>("v1User", &KVUser::v1User, &KVUser::v1User)};
 };
 
 template <>
 struct ObjectDescription<KVTolerance> {
   using Interface = IKVTolerance;
+  using I = IKVTolerance;
   static constexpr auto kProperties =
-      std::tuple{property<Long, void, IKVTolerance>(
-                     "ID", [](const IKVTolerance& o) { return o.ID(); },
-                     [](IKVTolerance& o, const Long& v) { o.ID(v); }),
-                 property<String, void, IKVTolerance>(
-                     "TolName", [](const IKVTolerance& o) { return o.TolName(); },
-                     [](IKVTolerance& o, const String& v) { o.TolName(v); }),
-                 property<String, void, IKVTolerance>(
-                     "Description", [](const IKVTolerance& o) { return o.Description(); },
-                     [](IKVTolerance& o, const String& v) { o.Description(v); }),
-                 property<Double, void, IKVTolerance>(
-                     "MinFail", [](const IKVTolerance& o) { return o.MinFail(); },
-                     [](IKVTolerance& o, const Double& v) { o.MinFail(v); }),
-                 property<Double, void, IKVTolerance>(
-                     "MinWarn", [](const IKVTolerance& o) { return o.MinWarn(); },
-                     [](IKVTolerance& o, const Double& v) { o.MinWarn(v); }),
-                 property<Double, void, IKVTolerance>(
-                     "MaxWarn", [](const IKVTolerance& o) { return o.MaxWarn(); },
-                     [](IKVTolerance& o, const Double& v) { o.MaxWarn(v); }),
-                 property<Double, void, IKVTolerance>(
-                     "MaxFail", [](const IKVTolerance& o) { return o.MaxFail(); },
-                     [](IKVTolerance& o, const Double& v) { o.MaxFail(v); }),
-                 property<String, void, IKVTolerance>(
-                     "Misc", [](const IKVTolerance& o) { return o.Misc(); },
-                     [](IKVTolerance& o, const String& v) { o.Misc(v); })};
+      std::tuple{property<I>("ID", &I::ID, &I::ID),
+                 property<I>("TolName", &I::TolName, &I::TolName),
+                 property<I>("Description", &I::Description, &I::Description),
+                 property<I>("MinFail", &I::MinFail, &I::MinFail),
+                 property<I>("MinWarn", &I::MinWarn, &I::MinWarn),
+                 property<I>("MaxWarn", &I::MaxWarn, &I::MaxWarn),
+                 property<I>("MaxFail", &I::MaxFail, &I::MaxFail),
+                 property<I>("Misc", &I::Misc, &I::Misc)};
 };
 
 template <>
 struct ObjectDescription<KVTolSet> {
   using Interface = KVTolSet;
   static constexpr auto kProperties = std::tuple{
-      property<Long, void, KVTolSet>(
-          "ID", [](const KVTolSet& o) { return static_cast<const IKVTolSet&>(o).ID(); },
-          [](KVTolSet& o, const Long& v) { static_cast<IKVTolSet&>(o).ID(v); }),
-      property<Long, void, KVTolSet>(
-          "InstTypeID", [](const KVTolSet& o) { return o.InstTypeID(); },
-          [](KVTolSet& o, const Long& v) { o.InstTypeID(v); }),
-      property<Date, void, KVTolSet>(
-          "CreateDate", [](const KVTolSet& o) { return o.CreateDate(); },
-          [](KVTolSet& o, const Date& v) { o.CreateDate(v); }),
+      property<KVTolSet>("ID", &IKVTolSet::ID, &IKVTolSet::ID),
+      property<KVTolSet>("InstTypeID", &IKVTolSet::InstTypeID, &IKVTolSet::InstTypeID),
+      property<KVTolSet>("CreateDate", &IKVTolSet::CreateDate, &IKVTolSet::CreateDate),
       // A Variant property that the set keeps as text.
-      property<String, void, KVTolSet>(
+      computed_property<String, void, KVTolSet>(
           "Description",
           [](const KVTolSet& o) {
             return static_cast<const IKVTolSet&>(o).Description().to_string();
@@ -179,74 +175,51 @@ struct ObjectDescription<KVTolSet> {
 template <>
 struct ObjectDescription<KVTile> {
   using Interface = KVTile;
-  static constexpr auto kProperties = std::tuple{property<tTileDef, void, KVTile>(
-      "v1Tile", [](const KVTile& o) { return o.v1Tile(); },
-      [](KVTile& o, const tTileDef& v) { o.v1Tile(v); })};
+  static constexpr auto kProperties =
+      std::tuple{property<KVTile>("v1Tile", &KVTile::v1Tile, &KVTile::v1Tile)};
 };
 
 template <>
 struct ObjectDescription<KVTileSet> {
   using Interface = KVTileSet;
-  static constexpr auto kProperties = std::tuple{property<tTileSet, void, KVTileSet>(
-      "v1TileSet", [](const KVTileSet& o) { return o.v1TileSet(); },
-      [](KVTileSet& o, const tTileSet& v) { o.v1TileSet(v); })};
+  static constexpr auto kProperties =
+      std::tuple{property<KVTileSet>("v1TileSet", &KVTileSet::v1TileSet, &KVTileSet::v1TileSet)};
 };
 
 template <>
 struct ObjectDescription<KVCalibration> {
   using Interface = KVCalibration;
-  static constexpr auto kProperties = std::tuple{property<tTileSetCalibration, void, KVCalibration>(
-      "v1Calibration", [](const KVCalibration& o) { return o.v1Calibration(); },
-      [](KVCalibration& o, const tTileSetCalibration& v) { o.v1Calibration(v); })};
+  static constexpr auto kProperties = std::tuple{property<KVCalibration>(
+      "v1Calibration", &KVCalibration::v1Calibration, &KVCalibration::v1Calibration)};
 };
 
 template <>
 struct ObjectDescription<KVProfile> {
   using Interface = IKVProfile;
-  static constexpr auto kProperties =
-      std::tuple{property<String, void, IKVProfile>(
-                     "ISN", [](const IKVProfile& o) { return o.ISN(); },
-                     [](IKVProfile& o, const String& v) { o.ISN(v); }),
-                 property<Date, void, IKVProfile>(
-                     "Created", [](const IKVProfile& o) { return o.Created(); },
-                     [](IKVProfile& o, const Date& v) { o.Created(v); }),
-                 property<bool, void, IKVProfile>(
-                     "Validated", [](const IKVProfile& o) { return o.Validated(); },
-                     [](IKVProfile& o, const bool& v) { o.Validated(v); }),
-                 property<Long, void, IKVProfile>(
-                     "StartWL", [](const IKVProfile& o) { return o.StartWL(); },
-                     [](IKVProfile& o, const Long& v) { o.StartWL(v); }),
-                 property<Long, void, IKVProfile>(
-                     "EndWl", [](const IKVProfile& o) { return o.EndWl(); },
-                     [](IKVProfile& o, const Long& v) { o.EndWl(v); }),
-                 property<Long, void, IKVProfile>(
-                     "Interval", [](const IKVProfile& o) { return o.Interval(); },
-                     [](IKVProfile& o, const Long& v) { o.Interval(v); }),
-                 detail::profile_table("WhiteCorrection", &IKVProfile::WhiteCorrection,
-                                       &IKVProfile::WhiteCorrection),
-                 detail::profile_table("WaveCorrection", &IKVProfile::WaveCorrection,
-                                       &IKVProfile::WaveCorrection),
-                 detail::profile_table("LinearCorrection", &IKVProfile::LinearCorrection,
-                                       &IKVProfile::LinearCorrection),
-                 detail::profile_table("DarkCorrection", &IKVProfile::DarkCorrection,
-                                       &IKVProfile::DarkCorrection),
-                 detail::profile_table("BandWidthCorrection", &IKVProfile::BandWidthCorrection,
-                                       &IKVProfile::BandWidthCorrection)};
+  using I = IKVProfile;
+  static constexpr auto kProperties = std::tuple{
+      property<I>("ISN", &I::ISN, &I::ISN),
+      property<I>("Created", &I::Created, &I::Created),
+      property<I>("Validated", &I::Validated, &I::Validated),
+      property<I>("StartWL", &I::StartWL, &I::StartWL),
+      property<I>("EndWl", &I::EndWl, &I::EndWl),
+      property<I>("Interval", &I::Interval, &I::Interval),
+      detail::profile_table("WhiteCorrection", &I::WhiteCorrection, &I::WhiteCorrection),
+      detail::profile_table("WaveCorrection", &I::WaveCorrection, &I::WaveCorrection),
+      detail::profile_table("LinearCorrection", &I::LinearCorrection, &I::LinearCorrection),
+      detail::profile_table("DarkCorrection", &I::DarkCorrection, &I::DarkCorrection),
+      detail::profile_table("BandWidthCorrection", &I::BandWidthCorrection,
+                            &I::BandWidthCorrection)};
 };
 
 template <>
 struct ObjectDescription<KVTestRun> {
   using Interface = KVTestRun;
-  static constexpr auto kProperties =
-      std::tuple{property<Single, void, KVTestRun>(
-                     "StreamVersion", [](const KVTestRun& o) { return o.StreamVersion(); },
-                     [](KVTestRun& o, const Single& v) { o.StreamVersion(v); }),
-                 property<tTestRun1, void, KVTestRun>(
-                     "v1TestRun", [](const KVTestRun& o) { return o.v1TestRun(); },
-                     [](KVTestRun& o, const tTestRun1& v) { o.v1TestRun(v); }),
-                 property<String, void, KVTestRun>(
-                     "LightLevelData", [](const KVTestRun& o) { return o.LightLevelData(); },
-                     [](KVTestRun& o, const String& v) { o.LightLevelData(v); })};
+  static constexpr auto kProperties = std::tuple{
+      property<KVTestRun>("StreamVersion", &KVTestRun::StreamVersion, &KVTestRun::StreamVersion),
+      property<KVTestRun>("v1TestRun", &KVTestRun::v1TestRun, &KVTestRun::v1TestRun),
+      property<KVTestRun>("LightLevelData", &KVTestRun::LightLevelData,
+                          &KVTestRun::LightLevelData)};
 };
 
 }  // namespace kvdata
