@@ -99,10 +99,4 @@ bool observe_block(StreamObserver& observer, std::span<const Cell> cells,
   return true;
 }
 
-void observe_text_written(StreamObserver* observer, const Cell& cell, Long position,
-                          std::u16string_view text) {
-  report(observer, cell.name, position, static_cast<Long>(cell.bytes()), text, std::nullopt,
-         cell.count);
-}
-
 }  // namespace kvdata::detail

@@ -24,6 +24,7 @@
 #include "kvdata/streams/stream_observer.hpp"
 #include "streams/detail/fixed_text.hpp"
 #include "streams/detail/little_endian.hpp"
+#include "streams/detail/observe.hpp"
 
 namespace kvdata::detail {
 
@@ -114,9 +115,13 @@ bool observe_block(StreamObserver& observer, std::span<const Cell> cells,
                    std::span<const Byte> present, Long position);
 
 // Reports a fixed-width text about to be written at `position` (`text` as
-// given, before it is cut or padded to the cell's width).
-void observe_text_written(StreamObserver* observer, const Cell& cell, Long position,
-                          std::u16string_view text);
+// given, before it is cut or padded to the cell's width). Nothing happens,
+// and nothing is called, when nobody watches.
+inline void observe_text_written(StreamObserver* observer, const Cell& cell, Long position,
+                                 std::u16string_view text) {
+  report(observer, cell.name, position, static_cast<Long>(cell.bytes()), text, std::nullopt,
+         cell.count);
+}
 
 // The cell named `name`, or nullptr.
 constexpr const Cell* find_cell(std::span<const Cell> cells, std::string_view name) {

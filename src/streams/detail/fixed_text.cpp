@@ -1,6 +1,7 @@
 #include "streams/detail/fixed_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "streams/detail/little_endian.hpp"
@@ -13,8 +14,15 @@ bool store_fixed_text(std::span<Byte> out, std::size_t offset, std::size_t units
   // The text's units as one run, then the blanks.
   const std::size_t kept = std::min(units, text.size());
   if (!store_le_run(out, offset, std::span<const char16_t>(text.data(), kept))) return false;
-  for (std::size_t i = kept; i < units; ++i) {
-    if (!store_le(out, offset + text_bytes(i), u' ')) return false;
+  // The blanks, as runs of a few dozen at a time.
+  static constexpr auto kBlanks = [] {
+    std::array<char16_t, 64> blanks{};
+    blanks.fill(u' ');
+    return blanks;
+  }();
+  for (std::size_t i = kept; i < units; i += kBlanks.size()) {
+    const std::size_t n = std::min(kBlanks.size(), units - i);
+    if (!store_le_run(out, offset + text_bytes(i), std::span(kBlanks).first(n))) return false;
   }
   return true;
 }
