@@ -6,14 +6,14 @@ namespace kvdata::cli {
 namespace {
 
 constexpr std::array kKinds = {
-    KindInfo{StreamKind::User, "user", "a user object: stamp 1.2 and its 844-byte block", true},
-    KindInfo{StreamKind::Tolerance, "tolerance", "a tolerance object: its 748-byte record", true},
+    KindInfo{StreamKind::User, "user", "a user object: version stamp and user block", true},
+    KindInfo{StreamKind::Tolerance, "tolerance", "a tolerance object: its fixed-size record", true},
     KindInfo{StreamKind::TolSet, "tolset", "a tolerance set: header and member tolerances", true},
-    KindInfo{StreamKind::Tile, "tile", "a tile definition: its 264-byte block", true},
+    KindInfo{StreamKind::Tile, "tile", "a tile definition: its fixed-size block", true},
     KindInfo{StreamKind::TileSet, "tileset", "a tile set object: TSN and 13 tile blocks", true},
     KindInfo{StreamKind::Calibration, "calibration",
-             "a tile set calibration object: its 4188-byte block", true},
-    KindInfo{StreamKind::Profile, "profile", "an instrument profile: stamp 1.4 and its tables",
+             "a tile set calibration object: its fixed-size block", true},
+    KindInfo{StreamKind::Profile, "profile", "an instrument profile: version stamp and tables",
              true},
     KindInfo{StreamKind::TestRun, "testrun",
              "a test run object: version, test run record, light-level data", true},
@@ -24,8 +24,8 @@ constexpr std::array kKinds = {
              false},
     KindInfo{StreamKind::Station, "station", "a station record", false},
     KindInfo{StreamKind::TestRunRecord, "testrun-record", "a test run record", false},
-    KindInfo{StreamKind::UserBlock, "user-block", "a user record's 261-byte block", false},
-    KindInfo{StreamKind::Organization, "organization", "an organisation record's 133-byte block",
+    KindInfo{StreamKind::UserBlock, "user-block", "a user record's fixed-size block", false},
+    KindInfo{StreamKind::Organization, "organization", "an organisation record's fixed-size block",
              false},
 };
 
