@@ -139,7 +139,6 @@ bool FileOutput::open_descriptor(int fd) {
 }
 
 bool FileOutput::write_all(std::string_view bytes) {
-  if (bytes.empty()) return true;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -151,8 +150,9 @@ bool FileOutput::write_all(std::string_view bytes) {
   }
 #if defined(__linux__)
   // A replacement's bytes start for the disk now, so that commit()'s flush
-  // waits for less. A hint: its failure changes nothing.
-  if (!temporary_.empty()) {
+  // waits for less. A hint: its failure changes nothing. (A length of 0
+  // would ask for everything to the end of the file.)
+  if (!temporary_.empty() && !bytes.empty()) {
     (void)::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
                             SYNC_FILE_RANGE_WRITE);
   }

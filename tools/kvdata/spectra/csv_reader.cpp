@@ -197,15 +197,20 @@ bool general_number(std::string_view cell, double& numerator, double& denominato
   return r.ec == std::errc{} && r.ptr == last && std::isfinite(numerator);
 }
 
-// Either way. `padded`: the cell may be read CsvRecords::kReadAhead bytes
-// past its end, so that the short path can take it eight bytes at a time.
+// Either way: the short path from `word`, the cell's first eight bytes (low
+// byte first), and the general one for what it does not take.
+bool number(std::uint64_t word, std::string_view cell, double& numerator, double& denominator) {
+  return short_decimal(word, cell.size(), numerator, denominator) ||
+         general_number(cell, numerator, denominator);
+}
+
+// `padded`: the cell may be read CsvRecords::kReadAhead bytes past its end,
+// so that the short path can take it eight bytes at a time.
 bool number(std::string_view cell, bool padded, double& numerator, double& denominator) {
-  if (padded) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, cell.data(), 8);
-    if (short_decimal(word, cell.size(), numerator, denominator)) return true;
-  }
-  return general_number(cell, numerator, denominator);
+  if (!padded) return general_number(cell, numerator, denominator);
+  std::uint64_t word = 0;
+  std::memcpy(&word, cell.data(), 8);
+  return number(word, cell, numerator, denominator);
 }
 
 }  // namespace
@@ -303,10 +308,7 @@ bool CsvSpectraReader::plain_row(const char* p, const char* eol, std::span<doubl
     const std::size_t v = value_of_column_[c];
     if (v < values.size()) {
       // The usual short decimal straight from the bytes already read.
-      if (!short_decimal(word, length, values[v], denominators[v]) &&
-          !general_number(std::string_view(cell, length), values[v], denominators[v])) {
-        return false;
-      }
+      if (!number(word, std::string_view(cell, length), values[v], denominators[v])) return false;
     } else if (name_column_ == c) {
       name = trim(std::string_view(cell, length));
       if (!valid_sample_name(name)) return false;
